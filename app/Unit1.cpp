@@ -1,0 +1,90 @@
+#include "Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "executable.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    SpeedButton1 = ui->SpeedButton1;
+    Button1 = ui->Button1;
+    // The window is drawn in the button-face colour, as dialogs are.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    Timer1->start();
+
+    // Centred on the desktop when first shown.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    FormCreate(this);
+}
+
+// FlashPlayer goes first, with the other members, before QWidget deletes the child windows.
+TForm1::~TForm1() = default;
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    FormResize(this);
+}
+
+void TForm1::FormResize(QObject * /*Sender*/) {
+    if (PlayerCreated) {
+        if (!FlashPlayer)
+            return;
+        FlashPlayer->SetWidth(width());
+        FlashPlayer->SetHeight(height());
+        FlashPlayer->Play();
+        Button1->setFocus(Qt::OtherFocusReason);
+        FlashPlayer->SetFocus();
+        return;
+    }
+    // Truncated toward zero, so a window narrower than the button gives a negative left.
+    SpeedButton1->move(static_cast<int>((width() - SpeedButton1->width()) / 2.0),
+                       static_cast<int>((height() - SpeedButton1->height()) / 2.0));
+}
+
+void TForm1::SpeedButton1Click(QObject * /*Sender*/) {
+    if (!OpenDialog1) {
+        // Made on first use: building the dialog would only slow the start.
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setNameFilter(QStringLiteral("FLV (*.flv)"));
+        OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    }
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    OpenMovie(OpenDialog1->selectedFiles().constFirst().toStdString());
+}
+
+void TForm1::OpenMovie(const std::string &path) {
+    SpeedButton1->hide();
+    CurrentMovie = path;
+    if (PlayerCreated)
+        FlashPlayer.reset();
+    PlayerCreated = true;
+    auto player = std::make_unique<TShockwaveFlash>(this);
+    player->SetParent(this);
+    FlashPlayer = std::move(player);
+    FormResize(nullptr);
+
+    const std::string url = PathToFileUrl(platform::ExecutableDir() + "play.swf") +
+                            "?file=" + PathToFileUrl(path) + "&autostart=true";
+    FlashPlayer->LoadMovie(0, QString::fromUtf8(url));
+    setWindowTitle(QString::fromUtf8(FileNamePart(path)));
+}

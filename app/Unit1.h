@@ -1,0 +1,80 @@
+#pragma once
+
+// The main window: its components, its handlers, the player state, and the free routines
+// that open movies, switch full screen and check the player runtime.
+
+#include "ShockwaveFlashObjects_TLB.h"
+#include "messages.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QFileDialog;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace Ui {
+class TForm1;
+}
+
+using ShockwaveFlashObjects_TLB::TShockwaveFlash;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Puts a fresh player control into the window and plays the movie at path in it.
+    void OpenMovie(const std::string &path);
+    // The application-wide message hook, installed by FormCreate.
+    void mymsg(platform::TMsg &Msg, bool &Handled);
+
+    // Handlers.
+    void FormCreate(QObject *Sender);
+    void FormResize(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+
+    // Components, in the order of the window description.
+    QToolButton *SpeedButton1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QFileDialog *OpenDialog1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // Player state. FlashPlayer is null whenever no usable control exists, also after a
+    // failed creation, when PlayerCreated is already true.
+    std::unique_ptr<TShockwaveFlash> FlashPlayer;
+    bool PlayerCreated = false;
+    std::string CurrentMovie;
+    bool IsFullScreen = false;
+    int SavedLeft = 0;
+    int SavedTop = 0;
+    int SavedWidth = 0;
+    int SavedHeight = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm1> ui;
+};
+
+// The file URL of a path: "file://" and the path with "%", "#", "&" and blanks
+// percent-escaped, so that the URL names the same file once its reader decodes it; on a
+// path with "\" those become "/".
+std::string PathToFileUrl(const std::string &path);
+
+// The file-name part of a path: the text after its last "/", or all of it without one.
+std::string FileNamePart(const std::string &path);
+
+// Enters full-screen mode when on is true and leaves it when false, reloading the movie.
+void SetFullScreen(TForm1 &form, bool on);
+
+// The major version of the installed player control, 0 when none can be read. The probe
+// control is a hidden child of owner and is gone when this returns.
+int GetFlashMajorVersion(QWidget *owner);

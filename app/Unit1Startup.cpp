@@ -1,0 +1,50 @@
+#include "Unit1.h"
+
+#include "application.h"
+#include "executable.h"
+#include "shell.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int MinimumFlashMajorVersion = 10;
+constexpr char InstallerFile[] = "install_flash_player_10_active_x.exe";
+
+} // namespace
+
+int GetFlashMajorVersion(QWidget *owner) {
+    int result = 0;
+    try {
+        TShockwaveFlash probe(owner);
+        probe.SetParent(owner);
+        result = static_cast<int>(static_cast<std::uint32_t>(probe.FlashVersion()) >> 16);
+    } catch (const std::exception &) {
+        // No control, or one that cannot tell its version: there is no usable control.
+    }
+    return result;
+}
+
+void TForm1::Timer1Timer(QObject * /*Sender*/) {
+    Timer1->stop();
+    if (GetFlashMajorVersion(this) < MinimumFlashMajorVersion) {
+        auto *app = platform::Application::Instance();
+        QMessageBox box(QMessageBox::NoIcon, app->Title(),
+                        QStringLiteral("Install Flash ActiveX 10."), QMessageBox::Ok, this);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+        platform::ShellExecute(this, "open", platform::ExecutableDir() + InstallerFile, "", "",
+                               platform::SW_SHOWNORMAL);
+        close();
+        return;
+    }
+    // An empty argument stands for no argument, like an empty pair of quotes.
+    std::vector<std::string> args = platform::Application::Instance()->Arguments();
+    std::erase_if(args, [](const std::string &arg) { return arg.empty(); });
+    if (args.size() == 1)
+        OpenMovie(args.front());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The real path of the running executable (symbolic links resolved), as UTF-8 bytes.
+const std::string &ExecutableFileName();
+
+// The executable's directory: its real path up to and including the last "/".
+std::string ExecutableDir();
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+
+class Application;
+
+// Turns the window system's mouse and key input into queued messages for the application's
+// hook. It watches events as they reach a top-level window, before Qt routes them to a
+// widget, so each press is seen once and a handled one never reaches any widget.
+class MessageHookFilter : public QObject {
+public:
+    explicit MessageHookFilter(Application *app);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Application *app_;
+    bool lastPressHandled_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing Kestrow needs.
+# Quiet when everything is there already; uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev
+    clang-format
+    # playing: the engine's decoders come with libmpv; fonts for the window's text
+    fonts-dejavu-core
+    # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
+    xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg time mpv
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

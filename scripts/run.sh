@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Kestrow and plays the file named, or a sample clip made on first use.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+build=$root/build/release
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+clip=${1:-}
+if [ -z "$clip" ]; then
+    clip=$build/sample.flv
+    [ -s "$clip" ] || ffmpeg -nostdin -hide_banner -loglevel error -y \
+        -f lavfi -i "testsrc2=size=640x360:rate=25:duration=20" \
+        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=20" \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$clip"
+fi
+exec "$build/kestrow/kestrow" "$clip"

@@ -1,0 +1,129 @@
+// The main window before and after a movie is opened: the layout, OpenMovie and its player
+// control, and a control that cannot be created.
+
+#include "Unit1.h"
+#include "beside.h"
+#include "errors.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString TestDir() {
+    return QCoreApplication::applicationDirPath();
+}
+
+// A shown main window whose start-up check stays out of the way.
+std::unique_ptr<TForm1> ShownForm() {
+    auto form = std::make_unique<TForm1>();
+    form->Timer1->stop();
+    form->show();
+    return form;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { beside::PlacePlayerMovie(TestDir()); }
+    void init() { beside::RegisterRuntime(TestDir(), beside::RealRuntime()); }
+
+    void designSettings() {
+        TForm1 form;
+        QCOMPARE(form.size(), QSize(480, 286));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kestrow 1.0"));
+        QCOMPARE(form.SpeedButton1->text(), QStringLiteral("Open FLV file..."));
+        QVERIFY(form.SpeedButton1->font().bold());
+        QCOMPARE(form.SpeedButton1->size(), QSize(145, 41));
+        QVERIFY(!form.SpeedButton1->icon().isNull());
+        QVERIFY(!form.windowIcon().isNull());
+        QCOMPARE(form.Timer1->interval(), 100);
+        QVERIFY(form.Timer1->isActive());
+        QVERIFY(!form.PlayerCreated);
+        QVERIFY(!form.FlashPlayer);
+    }
+
+    void buttonStaysCentred_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("design size") << QSize(480, 286) << QPoint(167, 122);
+        QTest::newRow("odd size") << QSize(481, 287) << QPoint(168, 123);
+        QTest::newRow("narrower than the button") << QSize(100, 286) << QPoint(-22, 122);
+        // Truncation toward zero: -0.5 becomes 0, not -1.
+        QTest::newRow("half a pixel short") << QSize(144, 40) << QPoint(0, 0);
+        QTest::newRow("a pixel and a half short") << QSize(142, 38) << QPoint(-1, -1);
+    }
+    void buttonStaysCentred() {
+        QFETCH(QSize, client);
+        QFETCH(QPoint, topLeft);
+        auto form = ShownForm();
+        form->setMinimumSize(1, 1);
+        form->resize(client);
+        QTRY_COMPARE(form->size(), client);
+        QCOMPARE(form->SpeedButton1->pos(), topLeft);
+    }
+
+    void openMovieTwice() {
+        auto form = ShownForm();
+        form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        QVERIFY(form->PlayerCreated);
+        QVERIFY(form->FlashPlayer);
+        QPointer<QWidget> first = form->FlashPlayer->Handle();
+        QVERIFY(form->SpeedButton1->isHidden());
+        QCOMPARE(form->windowTitle(), QStringLiteral("red.flv"));
+
+        const std::string blue = beside::Fixture("blue.flv").toStdString();
+        form->OpenMovie(blue);
+        QVERIFY(first.isNull()); // the first control is gone before the second exists
+        QWidget *control = form->FlashPlayer->Handle();
+        QCOMPARE(control->parentWidget(), form.get());
+        QCOMPARE(control->geometry(), form->rect());
+        QVERIFY(control->isVisible());
+        QCOMPARE(form->CurrentMovie, blue);
+        QCOMPARE(form->windowTitle(), QStringLiteral("blue.flv"));
+        QCOMPARE(form->focusWidget(), control);
+    }
+
+    void controlFollowsTheWindow() {
+        auto form = ShownForm();
+        form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        for (const QSize size : {QSize(640, 360), QSize(200, 120), QSize(481, 287)}) {
+            form->resize(size);
+            QTRY_COMPARE(form->FlashPlayer->Handle()->size(), size);
+            QCOMPARE(form->FlashPlayer->Width(), size.width());
+            QCOMPARE(form->FlashPlayer->Height(), size.height());
+        }
+    }
+
+    void controlThatCannotBeCreated() {
+        beside::RegisterRuntime(TestDir(), QString());
+        auto form = ShownForm();
+        try {
+            form->OpenMovie(beside::Fixture("red.flv").toStdString());
+            QFAIL("opening a movie without a player runtime succeeded");
+        } catch (const platform::EOleSysError &error) {
+            QCOMPARE(error.Message(), QStringLiteral("Class not registered"));
+        }
+        // The window holds no control, and the layout and a new resize know it.
+        QVERIFY(form->PlayerCreated);
+        QVERIFY(!form->FlashPlayer);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Kestrow 1.0"));
+        form->resize(300, 200);
+        QTRY_COMPARE(form->size(), QSize(300, 200));
+
+        // Once a runtime is there, the next open works.
+        beside::RegisterRuntime(TestDir(), beside::RealRuntime());
+        form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        QVERIFY(form->FlashPlayer);
+        QCOMPARE(form->FlashPlayer->Handle()->size(), QSize(300, 200));
+    }
+};
+
+KESTROW_TEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

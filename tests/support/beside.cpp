@@ -1,0 +1,57 @@
+#include "beside.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace beside {
+
+namespace {
+
+constexpr char kClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+
+void CopyInto(const QString &from, const QString &dir) {
+    const QString to = dir + u'/' + QFileInfo(from).fileName();
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        qFatal("cannot copy %s into %s", qPrintable(from), qPrintable(dir));
+}
+
+} // namespace
+
+QString RealRuntime() {
+    return QStringLiteral(KESTROW_TREE "/libkestrowplayer.so");
+}
+
+QString Version9Runtime() {
+    return QStringLiteral(KESTROW_BINARY_DIR "/testmodules/v9/libkestrowplayer.so");
+}
+
+void RegisterRuntime(const QString &dir, const QString &module) {
+    QFile registry(dir + QStringLiteral("/kestrow-classes.conf"));
+    if (module.isEmpty()) {
+        registry.remove();
+        return;
+    }
+    if (!registry.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(registry.fileName()));
+    registry.write(QStringLiteral("%1 = %2\n").arg(QLatin1String(kClassId), module).toUtf8());
+}
+
+void PlacePlayerMovie(const QString &dir) {
+    CopyInto(QStringLiteral(KESTROW_TREE "/play.swf"), dir);
+}
+
+QString MakeProgramTree(const QString &dir, const QString &module) {
+    QDir().mkpath(dir);
+    CopyInto(QStringLiteral(KESTROW_TREE "/kestrow"), dir);
+    PlacePlayerMovie(dir);
+    RegisterRuntime(dir, module);
+    return dir + QStringLiteral("/kestrow");
+}
+
+QString Fixture(const char *name) {
+    return QStringLiteral(KESTROW_FIXTURES "/") + QLatin1String(name);
+}
+
+} // namespace beside

@@ -1,0 +1,28 @@
+#pragma once
+
+// Lays out the files a program finds beside its executable, so that a test can give it no
+// player runtime, an old one or the real one by files alone.
+
+#include <QString>
+
+namespace beside {
+
+// The real player runtime in the build's runnable tree, and one that says it is version 9.
+QString RealRuntime();
+QString Version9Runtime();
+
+// Writes dir's class registry so that the player control's class is served by module;
+// an empty module leaves dir with no registry at all.
+void RegisterRuntime(const QString &dir, const QString &module);
+
+// Copies the player movie into dir.
+void PlacePlayerMovie(const QString &dir);
+
+// Makes dir a copy of the runnable tree (the executable and the player movie) with its own
+// registry pointing at module (none when empty). Returns the executable's path.
+QString MakeProgramTree(const QString &dir, const QString &module);
+
+// A fixture clip by name.
+QString Fixture(const char *name);
+
+} // namespace beside

@@ -1,0 +1,39 @@
+#pragma once
+
+// Looks at and drives the X screen from outside, as a person would, with the X tools
+// (xdotool, xwininfo, xprop, ImageMagick's import). For end-to-end tests of the program.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace xscreen {
+
+// Runs a tool and returns what it printed; empty when it failed or took over 10 s.
+QString Run(const QString &program, const QStringList &args);
+
+// The visible top-level windows of a process, by X window id.
+QStringList WindowsOf(qint64 pid);
+QString WindowName(const QString &window);
+// The window's outer bounds on the screen: its client area plus the frame drawn around it.
+QRect OuterGeometry(const QString &window);
+// The client area on the screen.
+QRect ClientGeometry(const QString &window);
+// The window manager's state atoms for the window (_NET_WM_STATE_FULLSCREEN, ..._ABOVE).
+QStringList WindowState(const QString &window);
+// Whether the window has a frame (a border) around its client area.
+bool HasFrame(const QString &window);
+
+QColor PixelAt(int x, int y);
+// Whether two colours are alike within tolerance on each channel.
+bool Near(const QColor &a, const QColor &b, int tolerance = 40);
+
+void Click(int x, int y, int button = 1);
+void Key(const QString &key);
+void Type(const QString &text);
+
+// The window ids of all visible windows whose name is exactly name.
+QStringList WindowsNamed(const QString &name);
+
+} // namespace xscreen
