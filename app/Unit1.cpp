@@ -11,9 +11,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+// The window's pictures live in a static library, whose resources are registered by hand.
+static void InitResources() {
+    Q_INIT_RESOURCE(kestrow);
+}
+
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>()) {
+    InitResources();
     ui->setupUi(this);
     SpeedButton1 = ui->SpeedButton1;
     Button1 = ui->Button1;
