@@ -66,16 +66,19 @@ void TForm1::FormResize(QObject * /*Sender*/) {
 }
 
 void TForm1::SpeedButton1Click(QObject * /*Sender*/) {
-    if (!OpenDialog1) {
-        // Made on first use: building the dialog would only slow the start.
-        OpenDialog1 = new QFileDialog(this);
-        OpenDialog1->setNameFilter(QStringLiteral("FLV (*.flv)"));
-        OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
-        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    std::string path;
+    {
+        // Made for each use and gone before the movie opens: building it at start would slow
+        // the start, and a kept dialog leaves its file-name completion list on the screen.
+        QFileDialog OpenDialog1(this);
+        OpenDialog1.setNameFilter(QStringLiteral("FLV (*.flv)"));
+        OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
+        OpenDialog1.setFileMode(QFileDialog::ExistingFile);
+        if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty())
+            return;
+        path = OpenDialog1.selectedFiles().constFirst().toStdString();
     }
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
-        return;
-    OpenMovie(OpenDialog1->selectedFiles().constFirst().toStdString());
+    OpenMovie(path);
 }
 
 void TForm1::OpenMovie(const std::string &path) {

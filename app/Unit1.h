@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-class QFileDialog;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -43,7 +42,6 @@ public:
     // Components, in the order of the window description.
     QToolButton *SpeedButton1 = nullptr;
     QPushButton *Button1 = nullptr;
-    QFileDialog *OpenDialog1 = nullptr;
     QTimer *Timer1 = nullptr;
 
     // Player state. FlashPlayer is null whenever no usable control exists, also after a

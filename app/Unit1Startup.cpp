@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
+// Older runtimes cannot play the player movie.
 constexpr int MinimumFlashMajorVersion = 10;
 constexpr char InstallerFile[] = "install_flash_player_10_active_x.exe";
 
@@ -23,7 +25,7 @@ int GetFlashMajorVersion(QWidget *owner) {
         TShockwaveFlash probe(owner);
         probe.SetParent(owner);
         result = static_cast<int>(static_cast<std::uint32_t>(probe.FlashVersion()) >> 16);
-    } catch (const std::exception &) {
+    } catch (...) {
         // No control, or one that cannot tell its version: there is no usable control.
     }
     return result;
@@ -32,17 +34,18 @@ int GetFlashMajorVersion(QWidget *owner) {
 void TForm1::Timer1Timer(QObject * /*Sender*/) {
     Timer1->stop();
     if (GetFlashMajorVersion(this) < MinimumFlashMajorVersion) {
-        auto *app = platform::Application::Instance();
-        QMessageBox box(QMessageBox::NoIcon, app->Title(),
+        QMessageBox box(QMessageBox::NoIcon, platform::Application::Instance()->Title(),
                         QStringLiteral("Install Flash ActiveX 10."), QMessageBox::Ok, this);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
+        // Whether the installer could be started is not looked at: the program ends anyway.
         platform::ShellExecute(this, "open", platform::ExecutableDir() + InstallerFile, "", "",
                                platform::SW_SHOWNORMAL);
         close();
         return;
     }
-    // An empty argument stands for no argument, like an empty pair of quotes.
+    // The shell has already split the command line; an empty argument stands for none, as
+    // an empty pair of quotes does.
     std::vector<std::string> args = platform::Application::Instance()->Arguments();
     std::erase_if(args, [](const std::string &arg) { return arg.empty(); });
     if (args.size() == 1)

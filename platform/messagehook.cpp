@@ -1,7 +1,9 @@
 #include "messagehook.h"
 
 #include "application.h"
+#include "errors.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -13,13 +15,10 @@ namespace platform {
 
 namespace {
 
-// The top-level widget whose native window is this QWindow, if any.
+// The widget whose native window this is: a top-level widget, or a child with a window of its
+// own. Windows that are not a widget's have none.
 QWidget *WidgetOfWindow(const QWindow *window) {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == window)
-            return top;
-    }
-    return nullptr;
+    return window->handle() ? QWidget::find(window->winId()) : nullptr;
 }
 
 std::optional<std::uint32_t> MouseMessage(QEvent::Type type, Qt::MouseButton button) {
@@ -88,21 +87,27 @@ std::uintptr_t VirtualKey(int key) {
     }
 }
 
+// A mouse message aimed at the deepest widget under the pointer, in that widget's client
+// coordinates.
 std::optional<TMsg> MouseToMsg(QWindow *window, const QMouseEvent &event) {
     const auto number = MouseMessage(event.type(), event.button());
-    QWidget *top = WidgetOfWindow(window);
-    if (!number || !top)
+    QWidget *host = WidgetOfWindow(window);
+    if (!number || !host)
         return std::nullopt;
-    const QPoint inTop = event.position().toPoint();
-    QWidget *target = top->childAt(inTop);
+    const QPoint inHost = event.position().toPoint();
+    QWidget *target = host->childAt(inHost);
     if (!target)
-        target = top;
-    const QPoint client = target->mapFrom(top, inTop);
+        target = host;
+    const QPoint client = target->mapFrom(host, inHost);
     return TMsg{target, *number, MouseKeyFlags(event), MakeLParam(client.x(), client.y())};
 }
 
-std::optional<TMsg> KeyToMsg(const QKeyEvent &event) {
-    QWidget *target = QApplication::focusWidget();
+// A key message aimed where Qt delivers the key: the window's focused widget, or the window's
+// own widget when nothing in it has the focus.
+std::optional<TMsg> KeyToMsg(QWindow *window, const QKeyEvent &event) {
+    QWidget *target = qobject_cast<QWidget *>(window->focusObject());
+    if (!target)
+        target = WidgetOfWindow(window);
     if (!target)
         return std::nullopt;
     const std::uint32_t number = event.type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
@@ -118,12 +123,12 @@ MessageHookFilter::MessageHookFilter(Application *app)
     , app_(app) {}
 
 bool MessageHookFilter::eventFilter(QObject *watched, QEvent *event) {
-    // Only input as it reaches a top-level window: Qt shows it to filters once more when it
-    // forwards it to a widget, and that second sight must not count.
+    // Only input as it reaches a window: Qt shows it to filters once more when it forwards it
+    // to a widget, and that second sight must not count.
     if (!app_->OnMessage() || !watched->isWindowType())
         return false;
     // Modal loops (message boxes, the open-file dialog) and open menus take their own input.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (QGuiApplication::modalWindow() || QApplication::activePopupWidget())
         return false;
 
     // Qt follows the second press of a double click with a double-click event; it is the
@@ -131,16 +136,17 @@ bool MessageHookFilter::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick)
         return lastPressHandled_;
 
+    auto *window = static_cast<QWindow *>(watched);
     std::optional<TMsg> msg;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        msg = MouseToMsg(static_cast<QWindow *>(watched), *static_cast<QMouseEvent *>(event));
+        msg = MouseToMsg(window, *static_cast<QMouseEvent *>(event));
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        msg = KeyToMsg(*static_cast<QKeyEvent *>(event));
+        msg = KeyToMsg(window, *static_cast<QKeyEvent *>(event));
         break;
     default:
         break;
@@ -149,11 +155,23 @@ bool MessageHookFilter::eventFilter(QObject *watched, QEvent *event) {
         return false;
 
     bool handled = false;
-    // Copy the hook: it may install another one while it runs.
+    // A copy: the hook may install another one while it runs.
     const Application::MessageHook hook = app_->OnMessage();
-    hook(*msg, handled);
+    try {
+        hook(*msg, handled);
+    } catch (const std::exception &error) {
+        // As with a failing handler, the message goes no further and the error is shown. It is
+        // caught here rather than left to unwind through Qt's event delivery.
+        handled = true;
+        app_->ShowException(error);
+    } catch (...) {
+        handled = true;
+        app_->ShowException(Exception(QStringLiteral("Unknown error")));
+    }
     if (event->type() == QEvent::MouseButtonPress)
         lastPressHandled_ = handled;
+    // The hook may have changed the window or the widgets in it; nothing here looks at them
+    // again, and once a filter takes the event Qt delivers it no further.
     return handled;
 }
 

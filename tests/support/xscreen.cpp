@@ -1,7 +1,11 @@
 #include "xscreen.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace xscreen {
 
@@ -101,16 +105,34 @@ QColor PixelAt(int x, int y) {
                : QColor();
 }
 
+QColor GrabPixel(int x, int y) {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QColor();
+    const QImage pixel = screen->grabWindow(0, x, y, 1, 1).toImage();
+    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
+}
+
 bool Near(const QColor &a, const QColor &b, int tolerance) {
     return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
            std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+void MovePointer(int x, int y) {
+    // xdotool's --sync waits for the pointer to move: forever when it is there already.
+    static const QRegularExpression xy(QStringLiteral("X=(-?\\d+)\\s+Y=(-?\\d+)"));
+    const auto at = xy.match(Run(QStringLiteral("xdotool"),
+                                 {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}));
+    if (at.hasMatch() && at.captured(1).toInt() == x && at.captured(2).toInt() == y)
+        return;
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(x), QString::number(y)});
+}
+
 void Click(int x, int y, int button) {
-    Run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
-         QString::number(y), QStringLiteral("click"), QString::number(button)});
+    MovePointer(x, y);
+    Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
 }
 
 void Key(const QString &key) {

@@ -26,9 +26,15 @@ QStringList WindowState(const QString &window);
 bool HasFrame(const QString &window);
 
 QColor PixelAt(int x, int y);
+// The same pixel read through this process's own connection to the X server: a few
+// milliseconds instead of a tool's start, fast enough to time what the screen shows. Needs
+// the test to run on the X screen (not offscreen).
+QColor GrabPixel(int x, int y);
 // Whether two colours are alike within tolerance on each channel.
 bool Near(const QColor &a, const QColor &b, int tolerance = 40);
 
+// Moves the pointer to a place on the screen and returns once it is there.
+void MovePointer(int x, int y);
 void Click(int x, int y, int button = 1);
 void Key(const QString &key);
 void Type(const QString &text);

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace runtime {
+
+// Where each part of the bar lies in a control of a given size, in the control's logical
+// pixels. The bar is kHeight high along the bottom; the full-screen button's face is
+// always the 18x17 square from (W-53, H-19) to (W-36, H-3), whatever the size.
+struct BarLayout {
+    static constexpr int kHeight = 22;
+
+    QRect bar;
+    QRect video; // the area above the bar
+    QRect playPause;
+    QRect elapsed;
+    QRect seek;      // where a click seeks
+    QRect seekTrack; // the groove drawn inside it
+    QRect total;
+    QRect fullScreen;
+    QRect mute;
+    QRect volume;
+
+    static BarLayout forSize(QSize control);
+};
+
+// "m:ss", or "h:mm:ss" from an hour on.
+QString FormatTime(double seconds);
+
+// The control bar's state, geometry and hit testing; painting lives in controlbarpainter.
+// Setters skip unchanged values and ask for a repaint of the bar alone; what the user does
+// on the bar leaves as signals.
+class ControlBar : public QObject {
+    Q_OBJECT
+public:
+    enum class Part { None, Bar, PlayPause, Seek, FullScreen, Mute, Volume };
+
+    explicit ControlBar(QObject *parent = nullptr);
+
+    void setControlSize(QSize size);
+    const BarLayout &layout() const { return layout_; }
+    // The part under point; where parts overlap in a tiny control, the one painted on top.
+    Part hitTest(QPoint point) const;
+
+    void setPlaying(bool playing);
+    void setPosition(double seconds);
+    void setDuration(double seconds);
+    void setBuffered(double seconds);
+    void setMuted(bool muted);
+    void setVolume(int percent);
+    // Back to the state of a control with nothing loaded.
+    void reset();
+
+    bool playing() const { return playing_; }
+    double position() const { return position_; }
+    // The position the bar shows: where the user drags to while dragging.
+    double shownPosition() const { return dragging_ == Part::Seek ? dragPosition_ : position_; }
+    double duration() const { return duration_; }
+    double buffered() const { return buffered_; }
+    bool muted() const { return muted_; }
+    int volume() const { return volume_; }
+
+    // Mouse input in control coordinates. A press returns whether the bar took it.
+    bool mousePress(QPoint point);
+    void mouseMove(QPoint point);
+    void mouseRelease(QPoint point);
+
+signals:
+    void playPauseClicked();
+    void fullScreenClicked();
+    void muteClicked();
+    // While dragging final is false; the release seeks exactly.
+    void seekRequested(double seconds, bool final);
+    void volumeRequested(int percent);
+    void repaintNeeded(const QRect &area);
+
+private:
+    double seekTimeAt(int x) const;
+    int volumeAt(int x) const;
+    void changed();
+
+    BarLayout layout_;
+    bool playing_ = false;
+    double position_ = 0;
+    double duration_ = 0;
+    double buffered_ = 0;
+    bool muted_ = false;
+    int volume_ = 100;
+    Part dragging_ = Part::None;
+    double dragPosition_ = 0;
+};
+
+} // namespace runtime

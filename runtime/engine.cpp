@@ -1,0 +1,215 @@
+#include "engine.h"
+
+#include "mpvcore.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace runtime {
+
+namespace {
+
+// Engine property values by format; a property that is not available (no file, no audio)
+// reads as zero or false.
+double AsDouble(const mpv_event_property &p) {
+    return p.format == MPV_FORMAT_DOUBLE ? *static_cast<const double *>(p.data) : 0.0;
+}
+
+bool AsFlag(const mpv_event_property &p) {
+    return p.format == MPV_FORMAT_FLAG && *static_cast<const int *>(p.data) != 0;
+}
+
+template <void (Engine::*Signal)(double)>
+void EmitDouble(Engine &engine, const mpv_event_property &p) {
+    emit(engine.*Signal)(AsDouble(p));
+}
+
+template <void (Engine::*Signal)(bool)> void EmitFlag(Engine &engine, const mpv_event_property &p) {
+    emit(engine.*Signal)(AsFlag(p));
+}
+
+// The observed properties; an entry's index is the reply id its changes come back with.
+struct PropertyRoute {
+    const char *name;
+    mpv_format format;
+    void (*deliver)(Engine &, const mpv_event_property &);
+};
+
+const PropertyRoute kRoutes[] = {
+    {"time-pos", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::positionChanged>},
+    {"duration", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::durationChanged>},
+    {"demuxer-cache-time", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::bufferedChanged>},
+    {"pause", MPV_FORMAT_FLAG, &EmitFlag<&Engine::pausedChanged>},
+    {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
+    {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
+    {"eof-reached", MPV_FORMAT_FLAG, &EmitFlag<&Engine::endReachedChanged>},
+};
+
+// Memory for a frame: mpv's software renderer is fastest with 64-byte aligned rows.
+QImage AllocateFrame(QSize size) {
+    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) & ~qsizetype(63);
+    void *data = std::aligned_alloc(64, size_t(stride) * size_t(size.height()));
+    if (!data)
+        return {};
+    return QImage(
+        static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void *p) { std::free(p); }, data);
+}
+
+} // namespace
+
+std::unique_ptr<Engine> Engine::create(QString *error) {
+    std::unique_ptr<Engine> engine(new Engine);
+    engine->core_ =
+        MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(), error);
+    if (!engine->core_)
+        return nullptr;
+    for (std::size_t i = 0; i < std::size(kRoutes); ++i)
+        mpv_observe_property(engine->core_->handle(), i, kRoutes[i].name, kRoutes[i].format);
+    return engine;
+}
+
+Engine::~Engine() {
+    // First of all, while every member the callbacks touch is still alive.
+    core_.reset();
+}
+
+// Both callbacks run on engine threads. They only queue a call to the GUI thread, once until
+// it has run; the core clears them before this object goes away.
+void Engine::onWakeup(void *context) {
+    auto *engine = static_cast<Engine *>(context);
+    if (!engine->eventsQueued_.exchange(true))
+        QMetaObject::invokeMethod(engine, &Engine::drainEvents, Qt::QueuedConnection);
+}
+
+void Engine::onRenderUpdate(void *context) {
+    auto *engine = static_cast<Engine *>(context);
+    if (!engine->frameQueued_.exchange(true))
+        QMetaObject::invokeMethod(engine, &Engine::checkFrame, Qt::QueuedConnection);
+}
+
+void Engine::drainEvents() {
+    eventsQueued_ = false;
+    for (;;) {
+        const mpv_event *event = mpv_wait_event(core_->handle(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        handleEvent(*event);
+    }
+}
+
+void Engine::checkFrame() {
+    frameQueued_ = false;
+    if (mpv_render_context_update(core_->renderContext()) & MPV_RENDER_UPDATE_FRAME)
+        emit frameReady();
+}
+
+void Engine::handleEvent(const mpv_event &event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event.reply_userdata, *static_cast<mpv_event_property *>(event.data));
+        break;
+    case MPV_EVENT_START_FILE:
+        // Entries after ours come from a playlist our file turned out to be; earlier ones
+        // are files replaced before they started.
+        currentEntry_ = static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id;
+        if (currentEntry_ > entryId_)
+            failNotAVideo();
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (currentEntry_ == entryId_)
+            emit fileLoaded();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<mpv_event_end_file *>(event.data);
+        if (end->playlist_entry_id != entryId_)
+            break;
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT)
+            failNotAVideo();
+        else if (end->reason == MPV_END_FILE_REASON_ERROR)
+            emit playbackFailed(QStringLiteral("it is not a video the player can read (%1).")
+                                    .arg(MpvErrorName(end->error)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Engine::handleProperty(std::uint64_t route, const mpv_event_property &property) {
+    if (route < std::size(kRoutes))
+        kRoutes[route].deliver(*this, property);
+}
+
+void Engine::failNotAVideo() {
+    entryId_ = std::numeric_limits<std::int64_t>::max(); // nothing that follows is ours
+    command({"stop"});
+    emit playbackFailed(QStringLiteral("it is not a video file."));
+}
+
+int Engine::load(const QString &absolutePath, bool paused) {
+    setPaused(paused);
+    const QByteArray path = absolutePath.toUtf8();
+    const char *args[] = {"loadfile", path.constData(), "replace", nullptr};
+    mpv_node result{};
+    const int status = mpv_command_ret(core_->handle(), args, &result);
+    if (status < 0)
+        return status;
+    entryId_ = 0;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list *map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                entryId_ = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return status;
+}
+
+void Engine::command(std::initializer_list<const char *> args) {
+    std::vector<const char *> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(core_->handle(), 0, argv.data());
+}
+
+void Engine::setPaused(bool paused) {
+    int flag = paused;
+    mpv_set_property_async(core_->handle(), 0, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void Engine::setMuted(bool muted) {
+    int flag = muted;
+    mpv_set_property_async(core_->handle(), 0, "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+void Engine::setVolume(double percent) {
+    mpv_set_property_async(core_->handle(), 0, "volume", MPV_FORMAT_DOUBLE, &percent);
+}
+
+void Engine::seekTo(double seconds, bool exact) {
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    command({"seek", target.constData(), exact ? "absolute+exact" : "absolute+keyframes"});
+}
+
+void Engine::seekBy(double seconds) {
+    const QByteArray offset = QByteArray::number(seconds, 'f', 3);
+    command({"seek", offset.constData(), "relative+exact"});
+}
+
+int Engine::render(QImage &frame, QSize size) {
+    if (size.isEmpty())
+        return core_->render(size, nullptr, 0);
+    if (frame.size() != size)
+        frame = AllocateFrame(size);
+    if (frame.isNull())
+        return MPV_ERROR_NOMEM;
+    return core_->render(size, frame.bits(), size_t(frame.bytesPerLine()));
+}
+
+} // namespace runtime

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct mpv_event;
+struct mpv_event_property;
+
+namespace runtime {
+
+class MpvCore;
+
+// The video engine as the player sees it: it plays one file, reports what changes as
+// signals on the GUI thread and renders frames into images on request. Only this class
+// and MpvCore talk to libmpv.
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    // Starts an engine; null with error set when libmpv cannot start one.
+    static std::unique_ptr<Engine> create(QString *error);
+    ~Engine() override;
+
+    // Plays the file at an absolute path (never a URL or an option), replacing what played.
+    // Returns an engine status (negative on failure).
+    int load(const QString &absolutePath, bool paused);
+    void setPaused(bool paused);
+    void setMuted(bool muted);
+    void setVolume(double percent);
+    // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
+    void seekTo(double seconds, bool exact);
+    void seekBy(double seconds);
+
+    // Renders the current frame at size (device pixels) into frame, reallocating it when
+    // the size changes. An empty size consumes the frame without drawing it. Returns an
+    // engine status.
+    int render(QImage &frame, QSize size);
+
+signals:
+    void frameReady();
+    void fileLoaded();
+    // The file cannot be played; reason finishes "Cannot play "x": ...".
+    void playbackFailed(const QString &reason);
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+    void bufferedChanged(double seconds);
+    void pausedChanged(bool paused);
+    void mutedChanged(bool muted);
+    void volumeChanged(double percent);
+    void endReachedChanged(bool atEnd);
+
+private:
+    Engine() = default;
+
+    static void onWakeup(void *context);
+    static void onRenderUpdate(void *context);
+    void drainEvents();
+    void checkFrame();
+    void handleEvent(const mpv_event &event);
+    void handleProperty(std::uint64_t route, const mpv_event_property &property);
+    void failNotAVideo();
+    void command(std::initializer_list<const char *> args);
+
+    std::unique_ptr<MpvCore> core_;
+    std::atomic<bool> eventsQueued_{false};
+    std::atomic<bool> frameQueued_{false};
+    std::int64_t entryId_ = 0;      // playlist entry of the file we loaded
+    std::int64_t currentEntry_ = 0; // the entry the engine last started
+};
+
+} // namespace runtime

@@ -1,0 +1,24 @@
+// The module's one exported symbol. This file alone knows the version the module reports:
+// each module built from the runtime compiles it with its own major version.
+
+#include "playercontrol.h"
+
+#ifndef KESTROW_RUNTIME_VERSION_MAJOR
+#error "KESTROW_RUNTIME_VERSION_MAJOR must be defined by the build"
+#endif
+
+namespace {
+
+constexpr runtime::RuntimeVersion kVersion{KESTROW_RUNTIME_VERSION_MAJOR, 0};
+
+} // namespace
+
+KESTROW_CONTROL_EXPORT platform::OleControl *kestrow_create_control(const char *classId,
+                                                                    QWidget *owner) {
+    // Nothing may unwind into the host through a C entry point.
+    try {
+        return runtime::CreatePlayerControl(classId, owner, kVersion);
+    } catch (...) {
+        return nullptr;
+    }
+}

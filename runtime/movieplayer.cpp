@@ -1,0 +1,195 @@
+#include "movieplayer.h"
+
+#include "controlbar.h"
+#include "engine.h"
+#include "mpvcore.h"
+#include "playerurl.h"
+#include "regularfile.h"
+#include "valuethrottle.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+// About twelve position updates a second are plenty for the bar.
+constexpr int kPositionIntervalMs = 83;
+
+} // namespace
+
+MoviePlayer::MoviePlayer(ControlBar &bar, QObject *parent)
+    : QObject(parent)
+    , bar_(bar)
+    , positions_(new ValueThrottle(kPositionIntervalMs, this)) {
+    connect(positions_, &ValueThrottle::passed, &bar_, &ControlBar::setPosition);
+    connect(&bar_, &ControlBar::playPauseClicked, this, &MoviePlayer::togglePause);
+    connect(&bar_, &ControlBar::muteClicked, this, &MoviePlayer::toggleMute);
+    connect(&bar_, &ControlBar::seekRequested, this, &MoviePlayer::onSeekRequested);
+    connect(&bar_, &ControlBar::volumeRequested, this, &MoviePlayer::onVolumeRequested);
+}
+
+MoviePlayer::~MoviePlayer() = default;
+
+void MoviePlayer::loadMovie(const QString &url) {
+    resetState();
+
+    const PlayerUrl parsed = ParsePlayerUrl(url);
+    const QString currentDir = QDir::currentPath();
+    const QString moviePath = FileUrlToPath(parsed.movieUrl, currentDir);
+    if (moviePath.isNull())
+        return fail(QStringLiteral("Cannot load the player movie \"%1\": only local files can "
+                                   "be loaded.")
+                        .arg(parsed.movieUrl));
+    const PlayerMovieLoad movie = LoadPlayerMovie(moviePath);
+    if (!movie.movie)
+        return fail(QStringLiteral("Cannot load the player movie \"%1\": %2")
+                        .arg(DisplayName(moviePath), movie.problem));
+    movie_ = *movie.movie;
+
+    if (parsed.fileUrl.isEmpty())
+        return fail(QStringLiteral("No video was given to play."));
+    const QString videoPath = FileUrlToPath(parsed.fileUrl, currentDir);
+    if (videoPath.isNull())
+        return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
+                        .arg(parsed.fileUrl));
+    videoName_ = DisplayName(videoPath);
+    if (const RegularFile video = OpenRegularFile(videoPath); !video.file)
+        return fail(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, video.problem));
+
+    if (!engine_) {
+        QString error;
+        engine_ = Engine::create(&error);
+        if (!engine_)
+            return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
+        startEngine();
+    }
+    failed_ = false;
+    if (const int status = engine_->load(videoPath, !parsed.autostart); status < 0)
+        return fail(
+            QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, MpvErrorName(status)));
+    setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(videoName_));
+}
+
+void MoviePlayer::startEngine() {
+    Engine *e = engine_.get();
+    connect(e, &Engine::frameReady, this, &MoviePlayer::frameReady);
+    connect(e, &Engine::fileLoaded, this, [this] {
+        loaded_ = true;
+        setMessage(QString());
+    });
+    connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
+    connect(e, &Engine::positionChanged, positions_, &ValueThrottle::push);
+    connect(e, &Engine::durationChanged, &bar_, &ControlBar::setDuration);
+    connect(e, &Engine::bufferedChanged, &bar_, &ControlBar::setBuffered);
+    connect(e, &Engine::pausedChanged, this, &MoviePlayer::onPaused);
+    connect(e, &Engine::mutedChanged, this, &MoviePlayer::onMuted);
+    connect(e, &Engine::volumeChanged, &bar_,
+            [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
+    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) { atEnd_ = atEnd; });
+    e->setVolume(movie_.volume);
+}
+
+void MoviePlayer::resetState() {
+    failed_ = true;
+    loaded_ = false;
+    atEnd_ = false;
+    hasPicture_ = false;
+    frame_ = QImage();
+    positions_->clear();
+    bar_.reset();
+}
+
+void MoviePlayer::fail(const QString &message) {
+    // A movie that cannot start runs no engine.
+    engine_.reset();
+    resetState();
+    setMessage(message);
+}
+
+void MoviePlayer::onPlaybackFailed(const QString &reason) {
+    // The engine reports this from its own event loop, so it stays (idle) until the next
+    // load or the end of the control rather than being destroyed under its own feet.
+    resetState();
+    setMessage(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, reason));
+}
+
+void MoviePlayer::setMessage(const QString &message) {
+    message_ = message;
+    emit viewChanged();
+}
+
+bool MoviePlayer::playable() const {
+    return engine_ && !failed_;
+}
+
+bool MoviePlayer::showsPlayOverlay() const {
+    return playable() && loaded_ && paused_ && message_.isEmpty();
+}
+
+void MoviePlayer::play() {
+    if (!playable())
+        return;
+    if (atEnd_)
+        engine_->seekTo(0, true);
+    engine_->setPaused(false);
+}
+
+void MoviePlayer::togglePause() {
+    if (!playable())
+        return;
+    if (paused_)
+        play();
+    else
+        engine_->setPaused(true);
+}
+
+void MoviePlayer::rewind() {
+    if (playable())
+        engine_->seekTo(0, true);
+}
+
+void MoviePlayer::toggleMute() {
+    if (playable())
+        engine_->setMuted(!muted_);
+}
+
+void MoviePlayer::seekBy(double seconds) {
+    if (playable())
+        engine_->seekBy(seconds);
+}
+
+void MoviePlayer::onSeekRequested(double seconds, bool final) {
+    if (playable())
+        engine_->seekTo(seconds, final);
+}
+
+void MoviePlayer::onVolumeRequested(int percent) {
+    if (playable())
+        engine_->setVolume(percent);
+}
+
+void MoviePlayer::onPaused(bool paused) {
+    paused_ = paused;
+    bar_.setPlaying(!paused);
+    emit viewChanged();
+}
+
+void MoviePlayer::onMuted(bool muted) {
+    muted_ = muted;
+    bar_.setMuted(muted);
+}
+
+void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {
+    if (!playable())
+        return;
+    if (engine_->render(frame_, size) < 0)
+        return;
+    hasPicture_ = true;
+    if (!size.isEmpty())
+        frame_.setDevicePixelRatio(devicePixelRatio);
+}
+
+} // namespace runtime

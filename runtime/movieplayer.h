@@ -1,0 +1,85 @@
+#pragma once
+
+#include "playermovie.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace runtime {
+
+class ControlBar;
+class Engine;
+class ValueThrottle;
+
+// The player movie at work: reads the URL the host loads, checks the movie and the video
+// file, runs the engine and keeps the bar and the on-screen message up to date. The engine
+// starts with the first video and not before.
+class MoviePlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit MoviePlayer(ControlBar &bar, QObject *parent = nullptr);
+    ~MoviePlayer() override;
+
+    // Replaces whatever was loaded. Problems show as the message; nothing is thrown.
+    void loadMovie(const QString &url);
+
+    // Starts or resumes playback, from the start again when at the end. Harmless when
+    // nothing is loaded.
+    void play();
+    void togglePause();
+    void rewind();
+    void toggleMute();
+    void seekBy(double seconds);
+
+    // A video is loaded or loading, with no problem so far.
+    bool playable() const;
+    bool paused() const { return paused_; }
+    bool muted() const { return muted_; }
+    double seekStep() const { return movie_.seekStep; }
+    // An error or "loading" line to show over the video area; empty when none.
+    const QString &message() const { return message_; }
+    // The big play button over a paused video.
+    bool showsPlayOverlay() const;
+
+    // Renders the current frame at size (device pixels) with the given pixel ratio.
+    void renderFrame(QSize size, qreal devicePixelRatio);
+    const QImage &frame() const { return frame_; }
+    // The engine has a picture to show, though perhaps not yet at the shown size.
+    bool hasPicture() const { return hasPicture_; }
+
+signals:
+    // A new frame is waiting to be rendered.
+    void frameReady();
+    // The message, the overlay or the frame changed.
+    void viewChanged();
+
+private:
+    void resetState();
+    void fail(const QString &message);
+    void setMessage(const QString &message);
+    void startEngine();
+    void onPaused(bool paused);
+    void onMuted(bool muted);
+    void onSeekRequested(double seconds, bool final);
+    void onVolumeRequested(int percent);
+    void onPlaybackFailed(const QString &reason);
+
+    ControlBar &bar_;
+    std::unique_ptr<Engine> engine_;
+    ValueThrottle *positions_;
+    PlayerMovie movie_;
+    QString videoName_;
+    QString message_;
+    QImage frame_;
+    bool paused_ = true;
+    bool muted_ = false;
+    bool atEnd_ = false;
+    bool loaded_ = false; // the engine has opened the file
+    bool hasPicture_ = false;
+    bool failed_ = true; // nothing playable: no video yet, or it failed
+};
+
+} // namespace runtime

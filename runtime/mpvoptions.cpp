@@ -1,0 +1,62 @@
+#include "mpvoptions.h"
+
+#include <mpv/client.h>
+
+namespace runtime {
+
+namespace {
+
+constexpr MpvOption kOptions[] = {
+    // Nothing from the user's mpv setup, and no scripts or downloaders.
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    // The control handles input itself; the engine owns no window or terminal.
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-cursor", "no"},
+    {"terminal", "no"},
+    {"msg-level", "all=no"},
+    // Play the one local file given: no side files, no references, no playlists.
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"cover-art-auto", "no"},
+    {"access-references", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"demuxer-lavf-o", "protocol_whitelist=file"},
+    // Stay alive between files and keep the last frame on screen at the end.
+    {"idle", "yes"},
+    {"keep-open", "yes"},
+    // Frames come to us through the software render API; no engine drawing on them.
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"osd-level", "0"},
+    {"alpha", "blend"},
+    {"background", "#000000"},
+    // No sound device is not an error: play the video silently.
+    {"audio-fallback-to-null", "yes"},
+};
+
+} // namespace
+
+std::span<const MpvOption> EngineOptions() {
+    return kOptions;
+}
+
+QStringList ApplyEngineOptions(mpv_handle *handle) {
+    QStringList refused;
+    for (const MpvOption &option : kOptions) {
+        const int status = mpv_set_option_string(handle, option.name, option.value);
+        if (status < 0)
+            refused << QStringLiteral("%1=%2: %3")
+                           .arg(QLatin1String(option.name), QLatin1String(option.value),
+                                QLatin1String(mpv_error_string(status)));
+    }
+    return refused;
+}
+
+} // namespace runtime

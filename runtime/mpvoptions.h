@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+#include <span>
+
+struct mpv_handle;
+
+namespace runtime {
+
+struct MpvOption {
+    const char *name;
+    const char *value;
+};
+
+// The engine's configuration: no user files or scripts, no network, no playlists, no
+// terminal or on-screen input, video handed to us through the render API.
+std::span<const MpvOption> EngineOptions();
+
+// Sets every option on a handle that is not yet initialised. Returns "name=value: reason"
+// for each option the engine refused; the engine still runs without those.
+QStringList ApplyEngineOptions(mpv_handle *handle);
+
+} // namespace runtime

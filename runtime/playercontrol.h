@@ -1,0 +1,44 @@
+#pragma once
+
+#include "olecontrol.h"
+#include "runtimeversion.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace runtime {
+
+class PlayerWidget;
+
+// Class id the runtime serves.
+inline constexpr char kPlayerClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+
+// One player control as the host sees it: its window and its members by name.
+class PlayerControl : public platform::OleControl {
+public:
+    PlayerControl(RuntimeVersion version, QWidget *owner);
+    ~PlayerControl() override;
+    PlayerControl(const PlayerControl &) = delete;
+    PlayerControl &operator=(const PlayerControl &) = delete;
+
+    QWidget *window() override;
+    platform::InvokeResult invoke(std::string_view member, const QVariantList &args) override;
+
+    PlayerWidget *widget() const;
+
+private:
+    platform::InvokeResult flashVersion(const QVariantList &args);
+    platform::InvokeResult loadMovie(const QVariantList &args);
+    platform::InvokeResult play(const QVariantList &args);
+
+    RuntimeVersion version_;
+    // The owner may delete the window first; then there is nothing left to delete here.
+    QPointer<PlayerWidget> widget_;
+};
+
+// The module's work behind its entry point: a new control for the player's class id
+// (compared without regard to case), null for any other.
+PlayerControl *CreatePlayerControl(const char *classId, QWidget *owner, RuntimeVersion version);
+
+} // namespace runtime

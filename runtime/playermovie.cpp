@@ -1,0 +1,62 @@
+#include "playermovie.h"
+
+#include "regularfile.h"
+
+#include <QList>
+
+namespace runtime {
+
+namespace {
+
+// Ours is a few hundred bytes; anything far larger is not a player movie of ours.
+constexpr qint64 kMaxMovieSize = 64 * 1024;
+
+QString NotOurs() {
+    return QStringLiteral("it is not a Kestrow player movie.");
+}
+
+QString BadSetting(int lineNumber) {
+    return QStringLiteral("it is damaged (line %1).").arg(lineNumber);
+}
+
+} // namespace
+
+PlayerMovieLoad ParsePlayerMovie(const QByteArray &text) {
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.isEmpty() || lines.front().trimmed() != kPlayerMovieMagic)
+        return {std::nullopt, NotOurs()};
+
+    PlayerMovie movie;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            return {std::nullopt, BadSetting(i + 1)};
+        const QByteArray key = line.left(eq).trimmed();
+        const QByteArray value = line.mid(eq + 1).trimmed();
+        bool ok = true;
+        if (key == "seek-step") {
+            movie.seekStep = value.toDouble(&ok);
+            ok = ok && movie.seekStep > 0 && movie.seekStep <= 3600;
+        } else if (key == "volume") {
+            movie.volume = value.toInt(&ok);
+            ok = ok && movie.volume >= 0 && movie.volume <= 100;
+        }
+        if (!ok)
+            return {std::nullopt, BadSetting(i + 1)};
+    }
+    return {movie, QString()};
+}
+
+PlayerMovieLoad LoadPlayerMovie(const QString &path) {
+    RegularFile opened = OpenRegularFile(path);
+    if (!opened.file)
+        return {std::nullopt, opened.problem};
+    if (opened.file->size() > kMaxMovieSize)
+        return {std::nullopt, NotOurs()};
+    return ParsePlayerMovie(opened.file->readAll());
+}
+
+} // namespace runtime

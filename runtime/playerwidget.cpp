@@ -1,0 +1,175 @@
+#include "playerwidget.h"
+
+#include "controlbarpainter.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+void PaintMessage(QPainter &p, const QRect &area, const QString &message) {
+    QFont font = p.font();
+    font.setPixelSize(std::clamp(area.height() / 12, 11, 16));
+    p.setFont(font);
+    p.setPen(QColor(0xf0, 0xf0, 0xf0));
+    p.drawText(area.adjusted(12, 8, -12, -8), Qt::AlignCenter | Qt::TextWordWrap, message);
+}
+
+void PaintPlayOverlay(QPainter &p, const QRect &area) {
+    const double diameter = std::min({64.0, area.width() * 0.4, area.height() * 0.4});
+    if (diameter < 8)
+        return;
+    const QPointF c = QRectF(area).center();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 220), std::max(1.5, diameter / 24)));
+    p.setBrush(QColor(0, 0, 0, 140));
+    p.drawEllipse(c, diameter / 2, diameter / 2);
+    const double r = diameter / 4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawPolygon(
+        QPolygonF{{c.x() - r * 0.7, c.y() - r}, {c.x() + r, c.y()}, {c.x() - r * 0.7, c.y() + r}});
+    p.restore();
+}
+
+} // namespace
+
+PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
+    : QWidget(owner)
+    , version_(version)
+    , player_(bar_) {
+    setFocusPolicy(Qt::StrongFocus);
+    // Right presses open our own menu in mousePressEvent; no separate context-menu event.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Kestrow Player"));
+    bar_.setControlSize(size());
+
+    connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
+    connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
+    connect(&player_, &MoviePlayer::viewChanged, this, &PlayerWidget::onViewChanged);
+}
+
+PlayerWidget::~PlayerWidget() = default;
+
+void PlayerWidget::renderFrame() {
+    const QRect video = bar_.layout().video;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::lround(video.width() * ratio)),
+                       int(std::lround(video.height() * ratio)));
+    player_.renderFrame(pixels, ratio);
+    update(video);
+}
+
+void PlayerWidget::onViewChanged() {
+    // Screen readers read the message too.
+    setAccessibleDescription(player_.message());
+    update(bar_.layout().video);
+}
+
+void PlayerWidget::resizeEvent(QResizeEvent *) {
+    bar_.setControlSize(size());
+    // A paused picture gets no new frame: render the one there is at the new size.
+    if (player_.hasPicture())
+        renderFrame();
+}
+
+void PlayerWidget::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const BarLayout &layout = bar_.layout();
+    if (event->rect().intersects(layout.video)) {
+        p.fillRect(layout.video, Qt::black);
+        if (!player_.message().isEmpty()) {
+            PaintMessage(p, layout.video, player_.message());
+        } else {
+            const QImage &frame = player_.frame();
+            if (!frame.isNull() && !layout.video.isEmpty())
+                p.drawImage(layout.video.topLeft(), frame);
+            if (player_.showsPlayOverlay())
+                PaintPlayOverlay(p, layout.video);
+        }
+    }
+    if (event->rect().intersects(layout.bar))
+        PaintControlBar(p, bar_);
+}
+
+void PlayerWidget::mousePressEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        openMenu(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton) {
+        if (!bar_.mousePress(pos) && bar_.layout().video.contains(pos))
+            player_.togglePause();
+    }
+    event->accept();
+}
+
+void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() & Qt::LeftButton)
+        bar_.mouseMove(event->position().toPoint());
+}
+
+void PlayerWidget::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        bar_.mouseRelease(event->position().toPoint());
+}
+
+void PlayerWidget::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        player_.togglePause();
+        break;
+    case Qt::Key_Left:
+        player_.seekBy(-player_.seekStep());
+        break;
+    case Qt::Key_Right:
+        player_.seekBy(player_.seekStep());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PlayerWidget::openMenu(QPoint globalPos) {
+    if (menu_ && menu_->isVisible())
+        return;
+    // A window of its own rather than a child, owned here so it goes with the control.
+    menu_ = std::make_unique<QMenu>();
+    const bool playable = player_.playable();
+    QAction *playPause = menu_->addAction(player_.paused() ? tr("Play") : tr("Pause"), this,
+                                          [this] { player_.togglePause(); });
+    playPause->setEnabled(playable);
+    QAction *rewind = menu_->addAction(tr("Rewind"), this, [this] { player_.rewind(); });
+    rewind->setEnabled(playable);
+    QAction *mute = menu_->addAction(tr("Mute"), this, [this] { player_.toggleMute(); });
+    mute->setCheckable(true);
+    mute->setChecked(player_.muted());
+    mute->setEnabled(playable);
+    menu_->addSeparator();
+    menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
+                     &PlayerWidget::showAbout);
+    menu_->popup(globalPos);
+}
+
+void PlayerWidget::showAbout() {
+    auto *box = new QMessageBox(
+        QMessageBox::Information, tr("About Kestrow Player"),
+        tr("Kestrow Player %1\nThe video player runtime of Kestrow.").arg(version_.text()),
+        QMessageBox::Ok, window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace runtime

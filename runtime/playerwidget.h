@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controlbar.h"
+#include "movieplayer.h"
+#include "runtimeversion.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+
+namespace runtime {
+
+// The control's one window: the video, messages, the play overlay and the bar are all
+// painted here, with no child widgets, so that whatever finds the widget under the pointer
+// finds this one.
+class PlayerWidget : public QWidget {
+    Q_OBJECT
+public:
+    PlayerWidget(RuntimeVersion version, QWidget *owner);
+    ~PlayerWidget() override;
+
+    MoviePlayer &player() { return player_; }
+    const ControlBar &bar() const { return bar_; }
+    // The context menu while it is open.
+    QMenu *menu() const { return menu_.get(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void renderFrame();
+    void onViewChanged();
+    void openMenu(QPoint globalPos);
+    void showAbout();
+
+    RuntimeVersion version_;
+    ControlBar bar_;
+    MoviePlayer player_;
+    std::unique_ptr<QMenu> menu_;
+};
+
+} // namespace runtime

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+namespace runtime {
+
+// A file opened for reading, or the reason it cannot be read, in words that finish the
+// sentence "Cannot play "x": ..." (e.g. "the file does not exist").
+struct RegularFile {
+    std::unique_ptr<QFile> file; // open for reading; null when problem says why not
+    QString problem;
+};
+
+// Opens path without blocking (a FIFO would block a reader forever) and accepts only a
+// regular file: a folder, a device or a pipe is refused before anything reads from it.
+RegularFile OpenRegularFile(const QString &path);
+
+// The name a message shows for a path: its last component, or the whole path if that is
+// empty.
+QString DisplayName(const QString &path);
+
+} // namespace runtime

@@ -1,0 +1,426 @@
+// The start-up check: the runtime's version read through real control modules, what the
+// program does when the runtime is missing or too old (the message, the installer, the
+// close), the movie named on the command line, the shell's open that starts the installer,
+// and the installer that ships beside the program.
+
+#include "Unit1.h"
+#include "application.h"
+#include "beside.h"
+#include "shell.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr char kTitle[] = "Kestrow 1.0";
+constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
+// Set in the environment of a copy of this program that only runs the start-up check.
+constexpr char kStartupOnly[] = "KESTROW_TEST_STARTUP_ONLY";
+
+QString TestDir() {
+    return QCoreApplication::applicationDirPath();
+}
+
+QString TestModule(const char *name) {
+    return QStringLiteral(KESTROW_BINARY_DIR "/testmodules/") + QLatin1String(name) +
+           QStringLiteral("/libkestrowplayer.so");
+}
+
+// Writes an executable script that leaves its name tag, its argument count and its
+// arguments, one a line, in the mark file; the mark appears whole or not at all.
+void WriteMarkingProgram(const QString &path, const QString &tag, const QString &mark) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' '%1' \"$#\" \"$@\" > '%2.tmp' && "
+                              "mv '%2.tmp' '%2'\n")
+                   .arg(tag, mark)
+                   .toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+}
+
+QStringList ReadMark(const QString &mark) {
+    QFile file(mark);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// What a message box showed, and what had happened by the time it was up.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool hasIconPixmap = false;
+    QList<QMessageBox::StandardButton> buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool installerRan = false;
+    bool ownerVisible = false;
+};
+
+// Answers the first message box that comes up with Return, as a person pressing OK would,
+// after noting what it showed.
+class BoxAnswerer {
+public:
+    BoxAnswerer(QWidget *owner, QString installerMark)
+        : owner_(owner)
+        , mark_(std::move(installerMark)) {
+        timer_.setInterval(10);
+        timer_.callOnTimeout([this] { Answer(); });
+        timer_.start();
+    }
+
+    std::optional<SeenBox> seen;
+
+private:
+    void Answer() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer_.stop();
+        SeenBox s;
+        s.title = box->windowTitle();
+        s.text = box->text();
+        s.icon = box->icon();
+        s.hasIconPixmap = !box->iconPixmap().isNull();
+        for (QAbstractButton *button : box->buttons())
+            s.buttons.append(box->standardButton(button));
+        s.modality = box->windowModality();
+        s.installerRan = QFile::exists(mark_);
+        s.ownerVisible = owner_ && owner_->isVisible();
+        seen = s;
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QPointer<QWidget> owner_;
+    QString mark_;
+    QTimer timer_;
+};
+
+// The copy of this program started by the command-line test: the real application object
+// with the arguments it was given, the main window and its start-up check; once the check
+// has run it prints what the window shows and ends.
+int RunStartupCheckOnly(int argc, char *argv[]) {
+    platform::Application app(argc, argv);
+    app.SetTitle(QString::fromLatin1(kTitle));
+    TForm1 form;
+    // Connected after the window's own handler, so this runs once the check is done.
+    QObject::connect(form.Timer1, &QTimer::timeout, &app, [&] {
+        const QByteArray report = "movie=" + QByteArray::fromStdString(form.CurrentMovie) +
+                                  "\nplayer=" + QByteArray::number(form.PlayerCreated) +
+                                  "\nbutton=" + QByteArray::number(form.SpeedButton1->isVisible()) +
+                                  "\ncaption=" + form.windowTitle().toUtf8() + "\n";
+        std::fwrite(report.constData(), 1, report.size(), stdout);
+        std::fflush(stdout);
+        app.exit(0);
+    });
+    form.show();
+    return app.exec();
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(scratch_.isValid());
+        beside::PlacePlayerMovie(TestDir());
+        WriteMarkingProgram(TestDir() + u'/' + QLatin1String(kInstaller),
+                            QStringLiteral("installer"), InstallerMark());
+    }
+    void init() { QFile::remove(InstallerMark()); }
+    void cleanupTestCase() {
+        QFile::remove(TestDir() + u'/' + QLatin1String(kInstaller));
+        beside::RegisterRuntime(TestDir(), QString());
+    }
+
+    // The major version read through each kind of module, and what the check then does: below
+    // 10 it refuses (message, installer, close), from 10 on the window stays.
+    void versionCheck_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("reports 0x000A0000") << TestModule("version_000a0000") << 10 << false;
+        QTest::newRow("reports 0x0009FFFF") << TestModule("version_0009ffff") << 9 << true;
+        QTest::newRow("reports 0xFFFF0000, high bit set")
+            << TestModule("version_ffff0000") << 65535 << false;
+        QTest::newRow("the real runtime") << beside::RealRuntime() << 10 << false;
+        QTest::newRow("the real runtime built as 9") << beside::Version9Runtime() << 9 << true;
+        QTest::newRow("no runtime registered") << QString() << 0 << true;
+        QTest::newRow("version call fails") << TestModule("failing") << 0 << true;
+        QTest::newRow("module that will not load")
+            << TestDir() + QStringLiteral("/missing/libkestrowplayer.so") << 0 << true;
+    }
+    void versionCheck() {
+        QFETCH(QString, module);
+        QFETCH(int, major);
+        QFETCH(bool, refused);
+        beside::RegisterRuntime(TestDir(), module);
+        TForm1 form;
+        form.Timer1->stop();
+        form.show();
+        QCOMPARE(GetFlashMajorVersion(&form), major);
+
+        // The check on the window's own timer tick, as at start.
+        BoxAnswerer answerer(&form, InstallerMark());
+        form.Timer1->start();
+        QTRY_VERIFY(!form.Timer1->isActive());
+        QCOMPARE(answerer.seen.has_value(), refused);
+        QCOMPARE(form.isHidden(), refused);
+        if (refused)
+            QTRY_VERIFY(QFile::exists(InstallerMark()));
+        else
+            QVERIFY(!QFile::exists(InstallerMark()));
+    }
+
+    // Without a usable runtime: the message box first, then the installer with no
+    // arguments, then the window closes, and no movie was opened.
+    void refusal() {
+        beside::RegisterRuntime(TestDir(), QString());
+        TForm1 form;
+        form.show();
+        BoxAnswerer answerer(&form, InstallerMark());
+        QTRY_VERIFY(answerer.seen.has_value());
+        const SeenBox &box = *answerer.seen;
+        QCOMPARE(box.title, QLatin1String(kTitle));
+        QCOMPARE(box.text, QStringLiteral("Install Flash ActiveX 10."));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QVERIFY(!box.hasIconPixmap);
+        QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QVERIFY(box.ownerVisible);
+        QVERIFY(!box.installerRan);
+
+        QTRY_COMPARE(ReadMark(InstallerMark()), (QStringList{"installer", "0"}));
+        QVERIFY(form.isHidden());
+        QVERIFY(!form.Timer1->isActive());
+        QVERIFY(!form.PlayerCreated);
+        QVERIFY(!form.FlashPlayer);
+        QVERIFY(form.CurrentMovie.empty());
+    }
+
+    // The probe control is gone when the check returns, and the player, if one is open,
+    // is the same control as before, in the same place, with the focus.
+    void probeLeavesNoTrace_data() {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("the real runtime") << beside::RealRuntime();
+        QTest::newRow("a module reporting 0x000A0000") << TestModule("version_000a0000");
+        QTest::newRow("a module whose version call fails") << TestModule("failing");
+    }
+    void probeLeavesNoTrace() {
+        QFETCH(QString, module);
+        beside::RegisterRuntime(TestDir(), module);
+        TForm1 form;
+        form.Timer1->stop();
+        form.show();
+
+        const QObjectList before = form.findChildren<QObject *>();
+        GetFlashMajorVersion(&form);
+        QCOMPARE(form.findChildren<QObject *>(), before);
+        QVERIFY(!form.PlayerCreated);
+        QVERIFY(!form.FlashPlayer);
+        QVERIFY(form.SpeedButton1->isVisible());
+
+        const std::string movie = beside::Fixture("red.flv").toStdString();
+        form.OpenMovie(movie);
+        TShockwaveFlash *player = form.FlashPlayer.get();
+        QVERIFY(player);
+        const QObjectList withPlayer = form.findChildren<QObject *>();
+        GetFlashMajorVersion(&form);
+        QCOMPARE(form.findChildren<QObject *>(), withPlayer);
+        QCOMPARE(form.FlashPlayer.get(), player);
+        QVERIFY(form.PlayerCreated);
+        QCOMPARE(form.CurrentMovie, movie);
+        QCOMPARE(player->Handle()->geometry(), form.rect());
+        QVERIFY(player->Handle()->isVisible());
+        QCOMPARE(form.focusWidget(), player->Handle());
+    }
+
+    // The arguments after the program's name, run through a real start-up: exactly one
+    // (empty ones not counted) is opened as it was given; any other count opens nothing.
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("opened");
+        const QString red = beside::Fixture("red.flv");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("one path") << QStringList{red} << red;
+        QTest::newRow("one path with blanks, quoted")
+            << QStringList{"/tmp/my clips/a&b.flv"} << QStringLiteral("/tmp/my clips/a&b.flv");
+        QTest::newRow("a relative name stays as given")
+            << QStringList{"clip.flv"} << QStringLiteral("clip.flv");
+        QTest::newRow("a path with blanks left unquoted")
+            << QStringList{"/tmp/my", "clips/a.flv"} << QString();
+        QTest::newRow("an empty argument") << QStringList{""} << QString();
+        QTest::newRow("an empty argument beside a path")
+            << QStringList{"", "clip.flv"} << QStringLiteral("clip.flv");
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, opened);
+        beside::RegisterRuntime(TestDir(), TestModule("version_000a0000"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kStartupOnly), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), args);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+
+        const QStringList report =
+            QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const bool opens = !opened.isEmpty();
+        const QString caption = opens ? opened.section(u'/', -1) : QLatin1String(kTitle);
+        QCOMPARE(report, (QStringList{"movie=" + opened, "player=" + QString::number(opens),
+                                      "button=" + QString::number(!opens), "caption=" + caption}));
+    }
+
+    // The shell's open: programs start detached with the parameters as their arguments,
+    // other files go to the desktop's opener, and no name ever passes through a shell.
+    void shellOpen_data() {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<bool>("requested");
+        QTest::addColumn<QStringList>("mark");
+        const QString dir = scratch_.path();
+        const QString program = dir + QStringLiteral("/run me; touch pwned");
+        const QString clip = dir + QStringLiteral("/my clip.flv");
+        QTest::newRow("program with blanks and a semicolon in its name")
+            << "open" << program << ""
+            << "" << true << QStringList{"program", "0"};
+        QTest::newRow("parameters split, quotes grouping blanks")
+            << "open" << program << R"(one "two three" $HOME)"
+            << "" << true << QStringList{"program", "3", "one", "two three", "$HOME"};
+        QTest::newRow("relative program name taken from the directory")
+            << "open" << QStringLiteral("run me; touch pwned") << "" << dir << true
+            << QStringList{"program", "0"};
+        QTest::newRow("a file that is no program goes to the opener")
+            << "open" << clip << ""
+            << "" << true << QStringList{"opener", "1", clip};
+        QTest::newRow("relative file name taken from the directory")
+            << "OPEN" << QStringLiteral("my clip.flv") << "" << dir << true
+            << QStringList{"opener", "1", clip};
+        QTest::newRow("a missing file") << "open" << dir + QStringLiteral("/nothing.flv") << ""
+                                        << "" << false << QStringList();
+        QTest::newRow("another verb") << "edit" << clip << ""
+                                      << "" << false << QStringList();
+    }
+    void shellOpen() {
+        QFETCH(QString, verb);
+        QFETCH(QString, file);
+        QFETCH(QString, parameters);
+        QFETCH(QString, directory);
+        QFETCH(bool, requested);
+        QFETCH(QStringList, mark);
+        const QString dir = scratch_.path();
+        const QString markFile = dir + QStringLiteral("/mark");
+        QFile::remove(markFile);
+        WriteMarkingProgram(dir + QStringLiteral("/run me; touch pwned"), QStringLiteral("program"),
+                            markFile);
+        QFile clip(dir + QStringLiteral("/my clip.flv"));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.close();
+        // The desktop's opener, found first on the search path.
+        QVERIFY(QDir(dir).mkpath(QStringLiteral("bin")));
+        WriteMarkingProgram(dir + QStringLiteral("/bin/xdg-open"), QStringLiteral("opener"),
+                            markFile);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir + QStringLiteral("/bin:")) + path);
+        const bool made = platform::ShellExecute(nullptr, verb.toUtf8().constData(),
+                                                 file.toStdString(), parameters.toStdString(),
+                                                 directory.toStdString(), platform::SW_SHOWNORMAL);
+        qputenv("PATH", path);
+
+        QCOMPARE(made, requested);
+        if (requested)
+            QTRY_COMPARE(ReadMark(markFile), mark);
+        else
+            QVERIFY(!QFile::exists(markFile));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
+        QVERIFY(!QFile::exists(QDir::currentPath() + QStringLiteral("/pwned")));
+    }
+
+    // The installer that ships beside the program registers the runtime beside it, keeps
+    // every other line of the registry and is harmless to run again.
+    void installerRegistersRuntime_data() {
+        QTest::addColumn<QByteArray>("registry"); // null: no registry file
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray entry = "{D27CDB6E-AE6D-11CF-96B8-444553540000} = libkestrowplayer.so\n";
+        QTest::newRow("no registry") << QByteArray() << entry;
+        QTest::newRow("already registered") << entry << entry;
+        QTest::newRow("an older runtime registered, among other lines")
+            << QByteArray("# classes\n{0000-OTHER} = other.so\n"
+                          "{d27cdb6e-ae6d-11cf-96b8-444553540000} = /opt/old/libplayer.so\n"
+                          "{D27CDB6E-AE6D-11CF-96B8-444553540000}=again.so # twice\n")
+            << QByteArray("# classes\n{0000-OTHER} = other.so\n") + entry;
+    }
+    void installerRegistersRuntime() {
+        QFETCH(QByteArray, registry);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString installer = dir.filePath(QLatin1String(kInstaller));
+        QVERIFY(QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") +
+                                QLatin1String(kInstaller),
+                            installer));
+        QFile module(dir.filePath(QStringLiteral("libkestrowplayer.so")));
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.close();
+        QFile conf(dir.filePath(QStringLiteral("kestrow-classes.conf")));
+        if (!registry.isNull()) {
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write(registry);
+            conf.close();
+        }
+        // Run twice, from another folder, with no display: it tells on its standard error.
+        for (int run = 0; run < 2; ++run) {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(QDir::tempPath());
+            process.start(installer, {});
+            QVERIFY(process.waitForFinished(30000));
+            QCOMPARE(process.exitCode(), 0);
+            QVERIFY(process.readAllStandardError().contains("registered"));
+            QVERIFY(conf.open(QIODevice::ReadOnly));
+            QCOMPARE(conf.readAll(), expected);
+            conf.close();
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+private:
+    QString InstallerMark() const { return scratch_.filePath(QStringLiteral("installer-ran")); }
+
+    QTemporaryDir scratch_;
+};
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet(kStartupOnly))
+        return RunStartupCheckOnly(argc, argv);
+    platform::Application app(argc, argv);
+    app.SetTitle(QString::fromLatin1(kTitle));
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"

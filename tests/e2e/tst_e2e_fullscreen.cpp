@@ -1,0 +1,158 @@
+// Full screen as a person meets it: the real program plays a movie named on its command line
+// on an X screen with a window manager; a click on the control bar's full-screen button fills
+// the screen with the movie, Esc brings the window back where and as it was, and a right-click
+// on the picture opens no menu.
+
+#include "beside.h"
+#include "testmain.h"
+#include "xscreen.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+
+// The program, started on a movie; stopped by its process id when the test is done.
+class Program {
+public:
+    explicit Program(const QString &movie) {
+        if (!dir_.isValid())
+            qFatal("no temporary folder");
+        process_.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()), {movie});
+    }
+    ~Program() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool Started() { return process_.waitForStarted(); }
+    qint64 Pid() const { return process_.processId(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
+
+// The one visible window of a process, once it shows exactly one.
+QString OnlyWindow(qint64 pid) {
+    const QStringList windows = xscreen::WindowsOf(pid);
+    return windows.size() == 1 ? windows.constFirst() : QString();
+}
+
+QPoint HotSpot(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
+}
+
+bool ShowsRed(QPoint at) {
+    return xscreen::Near(xscreen::GrabPixel(at.x(), at.y()), Red);
+}
+
+} // namespace
+
+class TestE2eFullScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullScreenAndBack() {
+        Program program(beside::Fixture("red.flv"));
+        QVERIFY(program.Started());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = OnlyWindow(program.Pid())).isEmpty() &&
+                                     xscreen::WindowName(window) == QLatin1String("red.flv"),
+                                 20000);
+        QRect client = xscreen::ClientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
+        const QRect outer = xscreen::OuterGeometry(window);
+        QVERIFY(xscreen::HasFrame(window));
+
+        // A right-click on the playing picture opens no menu: had it opened one, the menu
+        // would take the next click, and the window would not go to full screen.
+        xscreen::Click(client.center().x(), client.center().y(), 3);
+        const QPoint hotSpot = HotSpot(client);
+        xscreen::Click(hotSpot.x(), hotSpot.y());
+
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")),
+            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), screen, 10000);
+        QVERIFY(!xscreen::HasFrame(window));
+        // The movie plays across the whole screen, far from where the window was (the 4:3
+        // picture fills the screen's height, centred).
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(screen.center() + QPoint(-440, -300)), 20000);
+        QVERIFY(ShowsRed(screen.center() + QPoint(440, 300)));
+        QCOMPARE(xscreen::WindowsOf(program.Pid()), QStringList{window});
+
+        xscreen::Key(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")),
+            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
+        QVERIFY(xscreen::HasFrame(window));
+        QVERIFY(!xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+        client = xscreen::ClientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
+
+        // In full screen too, a right-click opens no menu and Esc still brings the window back.
+        xscreen::Click(hotSpot.x(), hotSpot.y());
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), screen, 10000);
+        xscreen::Click(screen.center().x(), screen.center().y(), 3);
+        xscreen::Key(QStringLiteral("Escape"));
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
+        QCOMPARE(xscreen::WindowsOf(program.Pid()), QStringList{window});
+    }
+
+    // How long a person waits, from the click on the full-screen button to the movie's first
+    // frame across the screen. Reported, not judged: a benchmark's job.
+    void timeToFirstFullScreenFrame() {
+        Program program(beside::Fixture("red.flv"));
+        QVERIFY(program.Started());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = OnlyWindow(program.Pid())).isEmpty() &&
+                                     xscreen::WindowName(window) == QLatin1String("red.flv"),
+                                 20000);
+        const QRect outer = xscreen::OuterGeometry(window);
+        const QRect client = xscreen::ClientGeometry(window);
+        const QPoint hotSpot = HotSpot(client);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // A place that only the full-screen picture covers.
+        const QPoint far = screen.center() + QPoint(440, 300);
+        QVERIFY(!outer.contains(far));
+
+        QList<qint64> times;
+        for (int run = 0; run < 5; ++run) {
+            QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
+            xscreen::MovePointer(hotSpot.x(), hotSpot.y());
+            QElapsedTimer clock;
+            clock.start();
+            xscreen::Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+            // Polled closely, so the time is the screen's and not the polling's.
+            while (!xscreen::Near(xscreen::GrabPixel(far.x(), far.y()), Red) &&
+                   clock.elapsed() < 20000)
+                QTest::qWait(2);
+            QVERIFY(clock.elapsed() < 20000);
+            times.append(clock.elapsed());
+
+            xscreen::Key(QStringLiteral("Escape"));
+            QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
+        }
+        std::sort(times.begin(), times.end());
+        qInfo("click on the full-screen button to its first frame, ms: %s; median %lld",
+              qPrintable([&] {
+                  QStringList all;
+                  for (qint64 t : times)
+                      all.append(QString::number(t));
+                  return all.join(u' ');
+              }()),
+              times.at(times.size() / 2));
+    }
+};
+
+KESTROW_TEST_MAIN(TestE2eFullScreen)
+#include "tst_e2e_fullscreen.moc"

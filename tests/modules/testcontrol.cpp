@@ -1,0 +1,53 @@
+// A control module for the start-up tests: it serves the player control's class with a
+// control that reports the version it was built with, or fails the version call when built
+// without one, and accepts the calls that opening a movie makes. Built from the control
+// contract alone, as a real runtime module is.
+
+#include "olecontrol.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kServedClass[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+
+class TestControl final : public platform::OleControl {
+public:
+    explicit TestControl(QWidget *owner)
+        : window_(new QWidget(owner)) {
+        window_->hide();
+    }
+    // The owner may have deleted the window with its other children already.
+    ~TestControl() override { delete window_.data(); }
+
+    QWidget *window() override { return window_; }
+
+    platform::InvokeResult invoke(std::string_view member, const QVariantList &) override {
+        using platform::InvokeResult;
+        if (member == "FlashVersion") {
+#ifdef TEST_CONTROL_VERSION
+            return InvokeResult::ok(static_cast<int>(static_cast<quint32>(TEST_CONTROL_VERSION)));
+#else
+            return InvokeResult::fail(QStringLiteral("The version cannot be read"));
+#endif
+        }
+        if (member == "LoadMovie" || member == "Play")
+            return InvokeResult::ok();
+        return InvokeResult::fail(QStringLiteral("Unknown member"));
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+KESTROW_CONTROL_EXPORT platform::OleControl *kestrow_create_control(const char *classId,
+                                                                    QWidget *owner) {
+    if (!classId || std::strcmp(classId, kServedClass) != 0)
+        return nullptr;
+    return new TestControl(owner);
+}

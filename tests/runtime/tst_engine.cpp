@@ -1,0 +1,59 @@
+// The engine's configuration and the throttle between the engine and the bar.
+
+#include "mpvoptions.h"
+#include "valuethrottle.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <mpv/client.h>
+
+#include <clocale>
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A misspelt or vanished option would only be skipped at run time; here it fails.
+    void engineAcceptsEveryOption() {
+        std::setlocale(LC_NUMERIC, "C");
+        mpv_handle *handle = mpv_create();
+        QVERIFY(handle);
+        const QStringList refused = runtime::ApplyEngineOptions(handle);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u"; ")));
+        QCOMPARE(mpv_initialize(handle), 0);
+        // The libavformat options are a key=value list; make sure it was read as one.
+        char *lavf = mpv_get_property_string(handle, "demuxer-lavf-o");
+        QCOMPARE(QByteArray(lavf), QByteArray("protocol_whitelist=file"));
+        mpv_free(lavf);
+        char *vo = mpv_get_property_string(handle, "vo");
+        QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
+        mpv_free(vo);
+        mpv_terminate_destroy(handle);
+    }
+
+    void throttlePassesFirstAndLast() {
+        runtime::ValueThrottle throttle(1000);
+        QSignalSpy passed(&throttle, &runtime::ValueThrottle::passed);
+        for (int i = 1; i <= 50; ++i)
+            throttle.push(i);
+        QCOMPARE(passed.size(), 1);
+        QCOMPARE(passed.at(0).at(0).toDouble(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10000);
+        QCOMPARE(passed.at(1).at(0).toDouble(), 50.0);
+    }
+
+    void throttleClearDropsWhatWaits() {
+        runtime::ValueThrottle throttle(50);
+        QSignalSpy passed(&throttle, &runtime::ValueThrottle::passed);
+        throttle.push(1);
+        throttle.push(2);
+        throttle.clear();
+        throttle.push(3); // nothing waits any more, so this passes at once
+        QCOMPARE(passed.size(), 2);
+        QCOMPARE(passed.at(1).at(0).toDouble(), 3.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

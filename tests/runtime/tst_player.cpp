@@ -1,0 +1,409 @@
+// The player control playing real clips: what it shows, how it answers the keyboard, the
+// mouse and its menu, and how it reports files it cannot play.
+
+#include "controlbar.h"
+#include "movieplayer.h"
+#include "playercontrol.h"
+#include "playerwidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHangGuardMs = 10000;
+
+QString Fixture(const char *name) {
+    return QStringLiteral(KESTROW_FIXTURES "/") + QLatin1String(name);
+}
+
+QString ShippedMovie() {
+    return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");
+}
+
+// A path as the host writes it into a URL.
+QString HostFileUrl(QString path) {
+    path.replace(u'%', QStringLiteral("%25"))
+        .replace(u'#', QStringLiteral("%23"))
+        .replace(u'&', QStringLiteral("%26"))
+        .replace(u' ', QStringLiteral("%20"));
+    return QStringLiteral("file://") + path;
+}
+
+QString PlayerUrl(const QString &video, bool autostart = true,
+                  const QString &movie = ShippedMovie()) {
+    QString url = HostFileUrl(movie) + QStringLiteral("?file=") + HostFileUrl(video);
+    if (autostart)
+        url += QStringLiteral("&autostart=true");
+    return url;
+}
+
+bool IsRed(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool IsBlue(QRgb c) {
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+QMessageBox *VisibleMessageBox() {
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// A control placed in a shown owner the way the host places it.
+struct Rig {
+    QWidget owner;
+    std::unique_ptr<runtime::PlayerControl> control;
+
+    explicit Rig(QSize size = {480, 286}) {
+        owner.resize(size);
+        control.reset(runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
+        QWidget *w = control->window();
+        w->move(0, 0);
+        w->resize(size);
+        owner.show();
+        w->show();
+        w->setFocus();
+    }
+    runtime::PlayerWidget &widget() { return *control->widget(); }
+    runtime::MoviePlayer &player() { return widget().player(); }
+    const runtime::ControlBar &bar() { return widget().bar(); }
+    void load(const QString &url) { QVERIFY(!control->invoke("LoadMovie", {0, url}).failed()); }
+    QRgb videoCentre() {
+        const QImage shot = widget().grab().toImage();
+        return shot.pixel(bar().layout().video.center());
+    }
+    // Waits until the position has moved on by more than seconds.
+    bool advances(double seconds = 0.3) {
+        const double from = bar().position();
+        return QTest::qWaitFor([&] { return bar().position() > from + seconds; }, kHangGuardMs);
+    }
+};
+
+} // namespace
+
+class TestPlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playsEachKindOfClip_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("hasPicture");
+        QTest::newRow("sorenson + mp3") << "sorenson_mp3.flv" << true;
+        QTest::newRow("h264 + aac") << "h264_aac.flv" << true;
+        QTest::newRow("video only") << "video_only.flv" << true;
+        QTest::newRow("audio only") << "audio_only.flv" << false;
+    }
+    void playsEachKindOfClip() {
+        QFETCH(QString, clip);
+        QFETCH(bool, hasPicture);
+        Rig rig;
+        rig.load(PlayerUrl(Fixture(qPrintable(clip))));
+        QVERIFY(rig.advances(0.5));
+        QCOMPARE(rig.player().message(), QString());
+        QVERIFY(rig.bar().playing());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().duration() > 2.5, true, kHangGuardMs);
+        QCOMPARE(!rig.player().frame().isNull(), hasPicture);
+        QVERIFY(!rig.player().showsPlayOverlay());
+    }
+
+    void showsThePictureAndASecondLoadReplacesIt() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("red.flv")));
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
+        rig.load(PlayerUrl(Fixture("blue.flv")));
+        QTRY_VERIFY_WITH_TIMEOUT(IsBlue(rig.videoCentre()), kHangGuardMs);
+        QCOMPARE(rig.player().message(), QString());
+        QVERIFY(rig.advances());
+
+        // A new size renders anew at that size, letterboxed on black.
+        rig.control->window()->resize(900, 300);
+        const QSize video = rig.bar().layout().video.size();
+        QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
+        const QImage shot = rig.widget().grab().toImage();
+        QVERIFY(IsBlue(shot.pixel(rig.bar().layout().video.center())));
+        QCOMPARE(shot.pixel(5, video.height() / 2), qRgb(0, 0, 0));
+    }
+
+    void withoutAutostartShowsTheFirstFramePaused() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("red.flv"), false));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay() && !rig.player().frame().isNull(),
+                                 kHangGuardMs);
+        QVERIFY(rig.player().paused());
+        QVERIFY(!rig.bar().playing());
+        // The first frame is there around the overlay's play button.
+        const QImage first = rig.widget().grab().toImage();
+        const QPoint centre = rig.bar().layout().video.center();
+        QVERIFY(IsRed(first.pixel(centre - QPoint(60, 0))));
+        QVERIFY(!IsRed(first.pixel(centre)));
+
+        // Paused, no new frame comes: the one there is is drawn again at every new size,
+        // also after a size too small to show it.
+        for (const QSize size : {QSize(0, 0), QSize(700, 500)}) {
+            rig.control->window()->resize(size);
+            const QSize video = rig.bar().layout().video.size();
+            if (!video.isEmpty()) {
+                QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
+                const QImage shot = rig.widget().grab().toImage();
+                QVERIFY(IsRed(shot.pixel(rig.bar().layout().video.center() - QPoint(60, 0))));
+            }
+        }
+        QCOMPARE(rig.bar().position(), 0.0);
+
+        QVERIFY(!rig.control->invoke("Play", {}).failed());
+        QVERIFY(rig.advances());
+        QVERIFY(!rig.player().showsPlayOverlay());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
+    }
+
+    void reportsWhatItCannotPlay_data() {
+        QTest::addColumn<QString>("movie"); // "" for the shipped one
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("missing file") << ""
+                                      << "@/gone.flv"
+                                      << "Cannot play \"gone.flv\": the file does not exist.";
+        QTest::newRow("folder") << ""
+                                << "@/folder.flv"
+                                << "Cannot play \"folder.flv\": it is a folder, not a file.";
+        QTest::newRow("fifo") << ""
+                              << "@/pipe.flv"
+                              << "Cannot play \"pipe.flv\": it is not a regular file.";
+        QTest::newRow("unreadable") << ""
+                                    << "@/locked.flv"
+                                    << "Cannot play \"locked.flv\": the file cannot be read "
+                                       "(permission denied).";
+        QTest::newRow("text, not a video")
+            << "" << Fixture("not_video.flv")
+            << "Cannot play \"not_video.flv\": it is not a video the player can read "
+               "(unrecognized file format).";
+        // The engine refuses to read it as a playlist at all; were it to, the player would
+        // stop at the redirect with "it is not a video file.".
+        QTest::newRow("playlist") << "" << Fixture("playlist.flv")
+                                  << "Cannot play \"playlist.flv\": it is not a video the player "
+                                     "can read (unrecognized file format).";
+        QTest::newRow("missing movie")
+            << "@/none.swf" << Fixture("red.flv")
+            << "Cannot load the player movie \"none.swf\": the file does not exist.";
+        QTest::newRow("foreign movie")
+            << "@/foreign.swf" << Fixture("red.flv")
+            << "Cannot load the player movie \"foreign.swf\": it is not a Kestrow player movie.";
+        QTest::newRow("fifo movie")
+            << "@/pipe.swf" << Fixture("red.flv")
+            << "Cannot load the player movie \"pipe.swf\": it is not a regular file.";
+        QTest::newRow("no file given") << ""
+                                       << ""
+                                       << "No video was given to play.";
+    }
+    void reportsWhatItCannotPlay() {
+        QFETCH(QString, movie);
+        QFETCH(QString, video);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString tmp = dir.path();
+        movie.replace(u'@', tmp);
+        video.replace(u'@', tmp);
+        QVERIFY(QDir().mkpath(tmp + "/folder.flv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(tmp + "/pipe.flv").constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(tmp + "/pipe.swf").constData(), 0600), 0);
+        QVERIFY(QFile::copy(Fixture("red.flv"), tmp + "/locked.flv"));
+        QVERIFY(QFile::setPermissions(tmp + "/locked.flv", {}));
+        QFile foreign(tmp + "/foreign.swf");
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("FWS\x0a some other kind of movie");
+        foreign.close();
+        if (video.endsWith("locked.flv") && ::geteuid() == 0)
+            QSKIP("root reads any file");
+
+        Rig rig;
+        const QString url = video.isEmpty()
+                                ? HostFileUrl(ShippedMovie())
+                                : PlayerUrl(video, true, movie.isEmpty() ? ShippedMovie() : movie);
+        rig.load(url);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.player().message(), message, kHangGuardMs);
+        QCOMPARE(rig.widget().accessibleDescription(), message);
+        QVERIFY(!rig.player().playable());
+        QVERIFY(rig.player().frame().isNull());
+        // The message is drawn: the video area is not plain black.
+        const QImage shot = rig.widget().grab().toImage().copy(rig.bar().layout().video);
+        bool drawn = false;
+        for (int y = 0; y < shot.height() && !drawn; ++y)
+            for (int x = 0; x < shot.width() && !drawn; ++x)
+                drawn = qGray(shot.pixel(x, y)) > 128;
+        QVERIFY(drawn);
+        // The control still answers and can play something else afterwards.
+        QVERIFY(!rig.control->invoke("Play", {}).failed());
+        rig.load(PlayerUrl(Fixture("red.flv")));
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.player().message(), QString());
+    }
+
+    // The host's escaping round-trips through the player: blanks, '#', '&', '%', non-ASCII,
+    // and a path relative to the current folder.
+    void playsAwkwardPaths_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("awkward characters") << "a b#c&d%41 é日?.flv" << false;
+        QTest::newRow("relative to the current folder") << "clip.flv" << true;
+    }
+    void playsAwkwardPaths() {
+        QFETCH(QString, name);
+        QFETCH(bool, relative);
+        QTemporaryDir dir;
+        const QString path = dir.path() + u'/' + name;
+        QVERIFY(QFile::copy(Fixture("red.flv"), path));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        Rig rig;
+        rig.load(PlayerUrl(relative ? name : path));
+        QDir::setCurrent(before);
+        QVERIFY2(rig.advances(), qPrintable(rig.player().message()));
+        QCOMPARE(rig.player().message(), QString());
+    }
+
+    void keysAndClicksControlPlayback() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *w = rig.control->window();
+        const runtime::BarLayout &l = rig.bar().layout();
+
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        QVERIFY(rig.player().showsPlayOverlay());
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+
+        QTest::keyClick(w, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() >= 5, kHangGuardMs);
+        QTest::keyClick(w, Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 4, kHangGuardMs);
+
+        // A click on the picture and one on the bar's button both toggle.
+        QTest::mouseClick(w, Qt::LeftButton, {}, l.video.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        QTest::mouseClick(w, Qt::LeftButton, {}, l.playPause.center());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+
+        // Three quarters along the seek bar of a 30-second clip.
+        const QRect track = l.seekTrack;
+        QTest::mouseClick(w, Qt::LeftButton, {},
+                          QPoint(track.left() + (track.width() - 1) * 3 / 4, track.center().y()));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5) < 2, kHangGuardMs);
+
+        QTest::mouseClick(w, Qt::LeftButton, {}, l.mute.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(l.volume.left(), l.volume.center().y()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
+        QVERIFY(rig.player().message().isEmpty());
+    }
+
+    void playAtTheEndStartsAgain() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("video_only.flv")));
+        // Kept open on the last frame at the end, paused.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5, kHangGuardMs);
+        QVERIFY(!rig.player().frame().isNull());
+        QVERIFY(!rig.control->invoke("Play", {}).failed());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 2 && !rig.player().paused(), kHangGuardMs);
+    }
+
+    void contextMenu() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *w = rig.control->window();
+        QTest::mousePress(w, Qt::RightButton, {}, rig.bar().layout().video.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.widget().menu() && rig.widget().menu()->isVisible(),
+                                 kHangGuardMs);
+        QMenu *menu = rig.widget().menu();
+        QVERIFY(w->findChildren<QWidget *>().isEmpty());
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
+
+        menu->actions().at(2)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        menu->close();
+
+        menu->actions().at(4)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleMessageBox(), kHangGuardMs);
+        QPointer<QMessageBox> about = VisibleMessageBox();
+        QVERIFY(about->text().contains("Kestrow Player 10.0"));
+        about->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
+    }
+
+    // Absurd sizes clip or overlap but never stop playback or crash.
+    void keepsPlayingAtAnySize() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        for (const QSize size : {QSize(10, 10), QSize(0, 0), QSize(60, 30), QSize(1, 40),
+                                 QSize(1920, 1080), QSize(480, 286)}) {
+            rig.control->window()->resize(size);
+            rig.widget().grab();
+            QVERIFY2(rig.advances(0.2),
+                     qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
+    }
+
+    void destroyingAPlayingControlIsClean() {
+        Rig rig;
+        rig.load(PlayerUrl(Fixture("h264_aac.flv")));
+        QVERIFY(rig.advances(0.2));
+        QPointer<QWidget> window = rig.control->window();
+        rig.control.reset();
+        QVERIFY(!window);
+        QVERIFY(rig.owner.findChildren<QWidget *>().isEmpty());
+    }
+
+    // The host's owner window may go first: the control's window goes with it, and the
+    // control itself is still deleted cleanly afterwards.
+    void ownerDeletedFirst() {
+        auto owner = std::make_unique<QWidget>();
+        std::unique_ptr<runtime::PlayerControl> control(
+            runtime::CreatePlayerControl(runtime::kPlayerClassId, owner.get(), {10, 0}));
+        control->window()->resize(320, 240);
+        owner->show();
+        control->window()->show();
+        QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().position() > 0.2, kHangGuardMs);
+        owner.reset();
+        QVERIFY(!control->window());
+        QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+        control.reset();
+    }
+
+    void manyControlsComeAndGo() {
+        QWidget owner;
+        for (int i = 0; i < 5; ++i) {
+            std::unique_ptr<runtime::PlayerControl> control(
+                runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
+            control->window()->resize(320, 240);
+            QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+            QTRY_VERIFY_WITH_TIMEOUT(!control->widget()->player().frame().isNull(), kHangGuardMs);
+        }
+    }
+};
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"
