@@ -62,7 +62,7 @@ PlayerWidget *PlayerControl::widget() const {
 platform::InvokeResult PlayerControl::invoke(std::string_view member, const QVariantList &args) {
     using Handler = platform::InvokeResult (PlayerControl::*)(const QVariantList &);
     static constexpr std::pair<std::string_view, Handler> kMembers[] = {
-        {"FlashVersion", &PlayerControl::flashVersion},
+        {"FlashVersion", &PlayerControl::reportVersion},
         {"LoadMovie", &PlayerControl::loadMovie},
         {"Play", &PlayerControl::play},
     };
@@ -75,7 +75,7 @@ platform::InvokeResult PlayerControl::invoke(std::string_view member, const QVar
             .arg(QString::fromUtf8(member.data(), qsizetype(member.size()))));
 }
 
-platform::InvokeResult PlayerControl::flashVersion(const QVariantList &args) {
+platform::InvokeResult PlayerControl::reportVersion(const QVariantList &args) {
     if (!args.isEmpty())
         return WrongArguments("FlashVersion", "no arguments");
     return platform::InvokeResult::ok(version_.packed());

@@ -28,7 +28,7 @@ public:
     PlayerWidget *widget() const;
 
 private:
-    platform::InvokeResult flashVersion(const QVariantList &args);
+    platform::InvokeResult reportVersion(const QVariantList &args);
     platform::InvokeResult loadMovie(const QVariantList &args);
     platform::InvokeResult play(const QVariantList &args);
 

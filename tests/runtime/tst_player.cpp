@@ -56,6 +56,11 @@ bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
+// The colour a grab shows at a point given in the control's logical pixels.
+QRgb PixelAt(const QImage &shot, QPoint logical) {
+    return shot.pixel((QPointF(logical) * shot.devicePixelRatio()).toPoint());
+}
+
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
@@ -85,7 +90,7 @@ struct Rig {
     void load(const QString &url) { QVERIFY(!control->invoke("LoadMovie", {0, url}).failed()); }
     QRgb videoCentre() {
         const QImage shot = widget().grab().toImage();
-        return shot.pixel(bar().layout().video.center());
+        return PixelAt(shot, bar().layout().video.center());
     }
     // Waits until the position has moved on by more than seconds.
     bool advances(double seconds = 0.3) {
@@ -135,8 +140,8 @@ private slots:
         const QSize video = rig.bar().layout().video.size();
         QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
         const QImage shot = rig.widget().grab().toImage();
-        QVERIFY(IsBlue(shot.pixel(rig.bar().layout().video.center())));
-        QCOMPARE(shot.pixel(5, video.height() / 2), qRgb(0, 0, 0));
+        QVERIFY(IsBlue(PixelAt(shot, rig.bar().layout().video.center())));
+        QCOMPARE(PixelAt(shot, QPoint(5, video.height() / 2)), qRgb(0, 0, 0));
     }
 
     void withoutAutostartShowsTheFirstFramePaused() {
@@ -149,8 +154,8 @@ private slots:
         // The first frame is there around the overlay's play button.
         const QImage first = rig.widget().grab().toImage();
         const QPoint centre = rig.bar().layout().video.center();
-        QVERIFY(IsRed(first.pixel(centre - QPoint(60, 0))));
-        QVERIFY(!IsRed(first.pixel(centre)));
+        QVERIFY(IsRed(PixelAt(first, centre - QPoint(60, 0))));
+        QVERIFY(!IsRed(PixelAt(first, centre)));
 
         // Paused, no new frame comes: the one there is is drawn again at every new size,
         // also after a size too small to show it.
@@ -160,7 +165,7 @@ private slots:
             if (!video.isEmpty()) {
                 QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
                 const QImage shot = rig.widget().grab().toImage();
-                QVERIFY(IsRed(shot.pixel(rig.bar().layout().video.center() - QPoint(60, 0))));
+                QVERIFY(IsRed(PixelAt(shot, rig.bar().layout().video.center() - QPoint(60, 0))));
             }
         }
         QCOMPARE(rig.bar().position(), 0.0);
