@@ -7,6 +7,8 @@ int main(int argc, char *argv[]) {
     app.SetTitle(QStringLiteral("Kestrow 1.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
 
+    // The player control's code loads while the window comes up and the start-up timer runs.
+    TShockwaveFlash::Preload();
     TForm1 Form1;
     Form1.show();
     return app.exec();

@@ -9,6 +9,10 @@
 
 namespace ShockwaveFlashObjects_TLB {
 
+void TShockwaveFlash::Preload() {
+    platform::PreloadOleControl(CLASS_ShockwaveFlash);
+}
+
 TShockwaveFlash::TShockwaveFlash(QWidget *owner)
     : control_(platform::CreateOleControl(CLASS_ShockwaveFlash, owner)) {
     const QSize size = Handle()->size();

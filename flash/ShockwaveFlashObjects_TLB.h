@@ -22,6 +22,9 @@ inline constexpr char IID_IShockwaveFlash[] = "{D27CDB6C-AE6D-11CF-96B8-44455354
 // EOleException with the control's description.
 class TShockwaveFlash {
 public:
+    // Starts loading the control's code ahead of the first control, while the caller goes on.
+    static void Preload();
+
     // Creates the control with owner as its owner; its window stays hidden until SetParent.
     explicit TShockwaveFlash(QWidget *owner);
     ~TShockwaveFlash();

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <QWidget>
 
+#include <future>
 #include <map>
 #include <optional>
 
@@ -34,12 +35,20 @@ std::optional<QString> RegisteredModule(const QString &classId) {
     return std::nullopt;
 }
 
+// A module being loaded ahead of its first use, on a thread of its own.
+std::future<void> &Preloading() {
+    static std::future<void> preloading;
+    return preloading;
+}
+
 // Loaded modules by path. A module stays loaded: its instances and the code behind their
 // windows must outlive any one caller.
 CreateControlFn EntryPoint(const QString &modulePath) {
     static std::map<QString, CreateControlFn> loaded;
     if (auto it = loaded.find(modulePath); it != loaded.end())
         return it->second;
+    if (Preloading().valid())
+        Preloading().wait();
 
     QLibrary library(modulePath);
     library.setLoadHints(QLibrary::PreventUnloadHint);
@@ -53,6 +62,17 @@ CreateControlFn EntryPoint(const QString &modulePath) {
 }
 
 } // namespace
+
+void PreloadOleControl(const char *classId) {
+    const auto module = RegisteredModule(QString::fromLatin1(classId));
+    if (!module || Preloading().valid())
+        return;
+    Preloading() = std::async(std::launch::async, [path = *module] {
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        library.load(); // a failure shows when the control is created
+    });
+}
 
 std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner) {
     const auto module = RegisteredModule(QString::fromLatin1(classId));

@@ -19,4 +19,9 @@ inline constexpr char kClassRegistryFile[] = "kestrow-classes.conf";
 // the module refuses to create it. Loaded modules stay loaded for the life of the process.
 std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner);
 
+// Starts loading the module registered for classId on a thread of its own, so that the first
+// CreateOleControl finds it loaded. A module with many libraries behind it takes a good part
+// of a second to load on a slow machine; this lets that overlap the program's start.
+void PreloadOleControl(const char *classId);
+
 } // namespace platform

@@ -11,9 +11,26 @@
 #include <clocale>
 #include <cstdint>
 
+#include <malloc.h>
+
 namespace runtime {
 
-namespace {} // namespace
+namespace {
+
+// Every engine brings its own threads, and a control is replaced on each full-screen switch.
+// glibc would give each new thread an arena of its own and, once large frame buffers have been
+// freed, serve later ones from those arenas too: memory that is never given back, over 100 MB
+// after a hundred switches. A few shared arenas and a fixed mmap threshold keep it flat.
+void LimitAllocatorGrowth() {
+    static const bool once = [] {
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
 
 // Stops playback and waits (briefly) for the video output to unconfigure: once it has let
 // go of the render context, freeing that context is quick. Frames that arrive meanwhile are
@@ -62,6 +79,7 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
                                          QString *error) {
     // libmpv refuses to run unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
+    LimitAllocatorGrowth();
 
     std::unique_ptr<MpvCore> core(new MpvCore);
     core->handle_ = mpv_create();
