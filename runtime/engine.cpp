@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "mpvcore.h"
+#include "mpvoptions.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -119,6 +120,9 @@ void Engine::handleEvent(const mpv_event &event) {
         currentEntry_ = static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id;
         if (currentEntry_ > entryId_)
             failNotAVideo();
+        break;
+    case MPV_EVENT_AUDIO_RECONFIG:
+        RememberAudioOutput(core_->handle());
         break;
     case MPV_EVENT_FILE_LOADED:
         if (currentEntry_ == entryId_)

@@ -2,6 +2,8 @@
 
 #include <mpv/client.h>
 
+#include <string>
+
 namespace runtime {
 
 namespace {
@@ -41,7 +43,22 @@ constexpr MpvOption kOptions[] = {
     {"audio-fallback-to-null", "yes"},
 };
 
+// The audio output the last engine settled on. Finding one probes each output in turn (about
+// 130 ms before the first frame when there is no sound device at all); the engines that
+// follow in this process go straight to the one that worked.
+std::string &RememberedAudioOutput() {
+    static std::string output;
+    return output;
+}
+
 } // namespace
+
+void RememberAudioOutput(mpv_handle *handle) {
+    if (char *output = mpv_get_property_string(handle, "current-ao")) {
+        RememberedAudioOutput() = output;
+        mpv_free(output);
+    }
+}
 
 std::span<const MpvOption> EngineOptions() {
     return kOptions;
@@ -56,6 +73,8 @@ QStringList ApplyEngineOptions(mpv_handle *handle) {
                            .arg(QLatin1String(option.name), QLatin1String(option.value),
                                 QLatin1String(mpv_error_string(status)));
     }
+    if (const std::string &output = RememberedAudioOutput(); !output.empty())
+        mpv_set_option_string(handle, "ao", output.c_str());
     return refused;
 }
 

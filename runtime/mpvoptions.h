@@ -19,6 +19,11 @@ std::span<const MpvOption> EngineOptions();
 
 // Sets every option on a handle that is not yet initialised. Returns "name=value: reason"
 // for each option the engine refused; the engine still runs without those.
+// Also picks the audio output remembered from an earlier engine, if any.
 QStringList ApplyEngineOptions(mpv_handle *handle);
+
+// Remembers the audio output a running engine settled on, for the engines created after it.
+// GUI thread only, like engine creation.
+void RememberAudioOutput(mpv_handle *handle);
 
 } // namespace runtime
