@@ -13,6 +13,10 @@
 
 #include <malloc.h>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 namespace runtime {
 
 namespace {
@@ -25,6 +29,10 @@ void LimitAllocatorGrowth() {
     static const bool once = [] {
         mallopt(M_ARENA_MAX, 2);
         mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        // A file's header can declare tables of any size, and the decoding libraries allocate
+        // what it declares: a 114 KB file asked for 2 GB. No single block a real clip needs
+        // comes near this cap.
+        av_max_alloc(std::size_t{256} << 20);
         return true;
     }();
     (void)once;

@@ -29,7 +29,9 @@ constexpr MpvOption kOptions[] = {
     {"cover-art-auto", "no"},
     {"access-references", "no"},
     {"load-unsafe-playlists", "no"},
-    {"demuxer-lavf-o", "protocol_whitelist=file"},
+    // Only the FLV reader: others, such as the concatenation list, open further files
+    // themselves, past the engine's own checks.
+    {"demuxer-lavf-o", "protocol_whitelist=file,format_whitelist=flv"},
     // Stay alive between files and keep the last frame on screen at the end.
     {"idle", "yes"},
     {"keep-open", "yes"},

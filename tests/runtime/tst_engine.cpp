@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(mpv_initialize(handle), 0);
         // The libavformat options are a key=value list; make sure it was read as one.
         char *lavf = mpv_get_property_string(handle, "demuxer-lavf-o");
-        QCOMPARE(QByteArray(lavf), QByteArray("protocol_whitelist=file"));
+        QCOMPARE(QByteArray(lavf), QByteArray("protocol_whitelist=file,format_whitelist=flv"));
         mpv_free(lavf);
         char *vo = mpv_get_property_string(handle, "vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
