@@ -1,0 +1,69 @@
+#include "window.h"
+
+#include "xscreen.h"
+
+#include <QTest>
+
+namespace robust {
+
+namespace {
+
+// Long enough for a loaded machine; a window that answers at all does so far sooner.
+constexpr int kAnswerMs = 10000;
+
+} // namespace
+
+QSize ScreenSize() {
+    const QStringList wh =
+        xscreen::Run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")})
+            .split(u' ', Qt::SkipEmptyParts);
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].trimmed().toInt()) : QSize();
+}
+
+void Resize(const QString &window, QSize size) {
+    xscreen::Run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowsize"), window, QString::number(size.width()),
+                  QString::number(size.height())});
+}
+
+void PressKey(const QString &window, const QString &key) {
+    xscreen::Run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+}
+
+void CloseWindow(const QString &window) {
+    PressKey(window, QStringLiteral("alt+F4"));
+}
+
+QPoint FullScreenButton(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
+}
+
+bool IsFullScreen(const QString &window) {
+    return xscreen::WindowState(window).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
+}
+
+void CheckFullScreenSwitch(const QString &window, bool on) {
+    const QPoint button = FullScreenButton(xscreen::ClientGeometry(window));
+    xscreen::Click(button.x(), button.y());
+    QTRY_COMPARE_WITH_TIMEOUT(IsFullScreen(window), on, kAnswerMs);
+    if (on)
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window), QRect(QPoint(), ScreenSize()),
+                                  kAnswerMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(xscreen::ClientGeometry(window).size() != ScreenSize(), kAnswerMs);
+}
+
+void CheckWindowAnswers(const QString &window, QSize size) {
+    Resize(window, size);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
+    CheckFullScreenSwitch(window, true);
+    if (QTest::currentTestFailed())
+        return;
+    PressKey(window, QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
+}
+
+} // namespace robust
