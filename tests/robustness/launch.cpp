@@ -1,5 +1,7 @@
 #include "launch.h"
 
+#include "beside.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -198,12 +200,16 @@ bool CanTrace() {
 bool CanRunUnprivileged() {
     if (!RunningAsRoot())
         return true;
-    // The user has to exist and to reach the X display.
+    // The user has to exist, reach the X display, and reach the build: the player runtime and
+    // the corpus lie there, and a build under a private folder is out of its reach.
+    const auto asNobody = [](const QStringList &command) {
+        return Succeeds(UnprivilegedPrefix().constFirst(), UnprivilegedPrefix().mid(1) + command);
+    };
     static const bool can =
         Nobody() && Nobody()->pw_uid != 0 &&
-        Succeeds(UnprivilegedPrefix().constFirst(), UnprivilegedPrefix().mid(1)
-                                                        << QStringLiteral("xdotool")
-                                                        << QStringLiteral("getdisplaygeometry"));
+        asNobody({QStringLiteral("xdotool"), QStringLiteral("getdisplaygeometry")}) &&
+        asNobody({QStringLiteral("test"), QStringLiteral("-r"), beside::RealRuntime()}) &&
+        asNobody({QStringLiteral("test"), QStringLiteral("-x"), QStringLiteral(KESTROW_CORPUS)});
     return can;
 }
 
