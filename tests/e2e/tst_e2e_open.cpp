@@ -3,6 +3,7 @@
 // and the player following the window when it is resized.
 
 #include "beside.h"
+#include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
 
@@ -33,17 +34,6 @@ QString WindowNamed(qint64 pid, const QString &name) {
 QColor PixelAt(const QPoint &point) {
     return xscreen::PixelAt(point.x(), point.y());
 }
-
-// Ends the program if a test left it running.
-struct Running {
-    QProcess process;
-    ~Running() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // the runtime, the movie named on the command line plays at once.
 
 #include "beside.h"
+#include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
 
@@ -97,17 +98,6 @@ QString WindowNamed(qint64 pid, const QString &name) {
     }
     return {};
 }
-
-// Ends the program if a test left it running.
-struct Running {
-    QProcess process;
-    ~Running() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
 
 } // namespace
 
