@@ -7,9 +7,11 @@ int main(int argc, char *argv[]) {
     app.SetTitle(QStringLiteral("Kestrow 1.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
 
-    // The player control's code loads while the window comes up and the start-up timer runs.
-    TShockwaveFlash::Preload();
     TForm1 Form1;
     Form1.show();
+    // The player control's code loads while the window maps and the start-up timer runs. Not
+    // sooner: the dynamic loader serves one caller at a time, and the window's own plugins
+    // (its icon's image reader) would wait behind the player's hundreds of libraries.
+    TShockwaveFlash::Preload();
     return app.exec();
 }

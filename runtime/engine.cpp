@@ -33,7 +33,15 @@ template <void (Engine::*Signal)(bool)> void EmitFlag(Engine &engine, const mpv_
     emit(engine.*Signal)(AsFlag(p));
 }
 
+void RememberOutput(Engine &, const mpv_event_property &p) {
+    if (p.format == MPV_FORMAT_STRING)
+        RememberAudioOutput(*static_cast<const char *const *>(p.data));
+}
+
 // The observed properties; an entry's index is the reply id its changes come back with.
+// Everything the GUI thread learns from a running engine comes this way, never by asking:
+// a synchronous call waits for the engine's core, and while a file starts the core waits
+// for its first frame to be rendered here (up to 200 ms).
 struct PropertyRoute {
     const char *name;
     mpv_format format;
@@ -48,6 +56,7 @@ const PropertyRoute kRoutes[] = {
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
     {"eof-reached", MPV_FORMAT_FLAG, &EmitFlag<&Engine::endReachedChanged>},
+    {"current-ao", MPV_FORMAT_STRING, &RememberOutput},
 };
 
 // Memory for a frame: mpv's software renderer is fastest with 64-byte aligned rows.
@@ -69,8 +78,7 @@ std::unique_ptr<Engine> Engine::create(QString *error) {
         MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(), error);
     if (!engine->core_)
         return nullptr;
-    for (std::size_t i = 0; i < std::size(kRoutes); ++i)
-        mpv_observe_property(engine->core_->handle(), i, kRoutes[i].name, kRoutes[i].format);
+    engine->reportStateAgain();
     return engine;
 }
 
@@ -121,17 +129,17 @@ void Engine::handleEvent(const mpv_event &event) {
         if (currentEntry_ > entryId_)
             failNotAVideo();
         break;
-    case MPV_EVENT_AUDIO_RECONFIG:
-        RememberAudioOutput(core_->handle());
-        break;
     case MPV_EVENT_FILE_LOADED:
-        if (currentEntry_ == entryId_)
+        if (currentEntry_ == entryId_) {
+            loaded_ = requested_;
             emit fileLoaded();
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         if (end->playlist_entry_id != entryId_)
             break;
+        loaded_.reset();
         if (end->reason == MPV_END_FILE_REASON_REDIRECT)
             failNotAVideo();
         else if (end->reason == MPV_END_FILE_REASON_ERROR)
@@ -151,8 +159,49 @@ void Engine::handleProperty(std::uint64_t route, const mpv_event_property &prope
 
 void Engine::failNotAVideo() {
     entryId_ = std::numeric_limits<std::int64_t>::max(); // nothing that follows is ours
+    loaded_.reset();
     command({"stop"});
     emit playbackFailed(QStringLiteral("it is not a video file."));
+}
+
+bool Engine::hasLoaded(const QString &absolutePath, const FileIdentity &identity) const {
+    return loaded_ == OpenFile{absolutePath, identity};
+}
+
+int Engine::open(const QString &absolutePath, const FileIdentity &identity, bool paused) {
+    const OpenFile wanted{absolutePath, identity};
+    int status = 0;
+    if (loaded_ == wanted) {
+        restartInPlace(paused);
+    } else {
+        requested_ = wanted;
+        loaded_.reset();
+        status = load(absolutePath, paused);
+    }
+    reportStateAgain();
+    return status;
+}
+
+// The file is open and decoding: going back to its first frame is all a new start needs.
+// fileLoaded is queued, as it would come from the engine, so it reaches the caller after
+// open() has returned.
+void Engine::restartInPlace(bool paused) {
+    // A frame from before, still waiting to be drawn, is not the start.
+    core_->render({}, nullptr, 0);
+    seekTo(0, true);
+    setPaused(paused);
+    QMetaObject::invokeMethod(
+        this, [this] { emit fileLoaded(); }, Qt::QueuedConnection);
+}
+
+// The engine reports a property only when it differs from what it last reported, and the
+// one who hears it now may not be the one who heard it then (a new control, or a control
+// that has just reset its bar). Observing anew sends every current value once more.
+void Engine::reportStateAgain() {
+    for (std::size_t i = 0; i < std::size(kRoutes); ++i) {
+        mpv_unobserve_property(core_->handle(), i);
+        mpv_observe_property(core_->handle(), i, kRoutes[i].name, kRoutes[i].format);
+    }
 }
 
 int Engine::load(const QString &absolutePath, bool paused) {

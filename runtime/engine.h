@@ -1,6 +1,8 @@
 #pragma once
 
+#include "regularfile.h"
 #include <QImage>
+
 #include <QObject>
 #include <QString>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 struct mpv_event;
 struct mpv_event_property;
@@ -26,9 +29,15 @@ public:
     static std::unique_ptr<Engine> create(QString *error);
     ~Engine() override;
 
-    // Plays the file at an absolute path (never a URL or an option), replacing what played.
+    // Plays the file at an absolute path (never a URL or an option) from its start, replacing
+    // what played. When that very file is what the engine has open already (an engine handed
+    // on from a control that went away), it starts again in place instead of opening the file
+    // anew. Either way every observed value is reported again, and fileLoaded follows, as for
+    // a first load.
     // Returns an engine status (negative on failure).
-    int load(const QString &absolutePath, bool paused);
+    int open(const QString &absolutePath, const FileIdentity &identity, bool paused);
+    // The engine has loaded this very file and plays it still.
+    bool hasLoaded(const QString &absolutePath, const FileIdentity &identity) const;
     void setPaused(bool paused);
     void setMuted(bool muted);
     void setVolume(double percent);
@@ -64,6 +73,9 @@ private:
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
     void failNotAVideo();
+    int load(const QString &absolutePath, bool paused);
+    void restartInPlace(bool paused);
+    void reportStateAgain();
     void command(std::initializer_list<const char *> args);
 
     std::unique_ptr<MpvCore> core_;
@@ -71,6 +83,15 @@ private:
     std::atomic<bool> frameQueued_{false};
     std::int64_t entryId_ = 0;      // playlist entry of the file we loaded
     std::int64_t currentEntry_ = 0; // the entry the engine last started
+
+    // The file asked for, and the one open once the engine has loaded it.
+    struct OpenFile {
+        QString path;
+        FileIdentity identity;
+        bool operator==(const OpenFile &) const = default;
+    };
+    std::optional<OpenFile> requested_;
+    std::optional<OpenFile> loaded_;
 };
 
 } // namespace runtime

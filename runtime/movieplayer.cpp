@@ -2,6 +2,7 @@
 
 #include "controlbar.h"
 #include "engine.h"
+#include "engineshelf.h"
 #include "mpvcore.h"
 #include "playerurl.h"
 #include "regularfile.h"
@@ -31,7 +32,11 @@ MoviePlayer::MoviePlayer(ControlBar &bar, QObject *parent)
     connect(&bar_, &ControlBar::volumeRequested, this, &MoviePlayer::onVolumeRequested);
 }
 
-MoviePlayer::~MoviePlayer() = default;
+MoviePlayer::~MoviePlayer() {
+    // The control that replaces this one may carry on with the engine.
+    if (engine_)
+        ShelveEngine(std::move(engine_));
+}
 
 void MoviePlayer::loadMovie(const QString &url) {
     resetState();
@@ -56,18 +61,21 @@ void MoviePlayer::loadMovie(const QString &url) {
         return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
                         .arg(parsed.fileUrl));
     videoName_ = DisplayName(videoPath);
-    if (const RegularFile video = OpenRegularFile(videoPath); !video.file)
+    const RegularFile video = OpenRegularFile(videoPath);
+    if (!video.file)
         return fail(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, video.problem));
 
     if (!engine_) {
+        engine_ = TakeShelvedEngine(videoPath, video.identity);
         QString error;
-        engine_ = Engine::create(&error);
+        if (!engine_)
+            engine_ = Engine::create(&error);
         if (!engine_)
             return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
         startEngine();
     }
     failed_ = false;
-    if (const int status = engine_->load(videoPath, !parsed.autostart); status < 0)
+    if (const int status = engine_->open(videoPath, video.identity, !parsed.autostart); status < 0)
         return fail(
             QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, MpvErrorName(status)));
     setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(videoName_));
@@ -89,6 +97,8 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::volumeChanged, &bar_,
             [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
     connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) { atEnd_ = atEnd; });
+    // A new control starts unmuted at the movie's volume, whatever engine it was given.
+    e->setMuted(false);
     e->setVolume(movie_.volume);
 }
 

@@ -55,11 +55,9 @@ std::string &RememberedAudioOutput() {
 
 } // namespace
 
-void RememberAudioOutput(mpv_handle *handle) {
-    if (char *output = mpv_get_property_string(handle, "current-ao")) {
+void RememberAudioOutput(const char *output) {
+    if (output && *output)
         RememberedAudioOutput() = output;
-        mpv_free(output);
-    }
 }
 
 std::span<const MpvOption> EngineOptions() {

@@ -22,8 +22,8 @@ std::span<const MpvOption> EngineOptions();
 // Also picks the audio output remembered from an earlier engine, if any.
 QStringList ApplyEngineOptions(mpv_handle *handle);
 
-// Remembers the audio output a running engine settled on, for the engines created after it.
-// GUI thread only, like engine creation.
-void RememberAudioOutput(mpv_handle *handle);
+// Remembers the audio output a running engine settled on (its "current-ao"), for the engines
+// created after it. GUI thread only, like engine creation.
+void RememberAudioOutput(const char *output);
 
 } // namespace runtime

@@ -30,21 +30,24 @@ RegularFile OpenRegularFile(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {nullptr, OpenProblem(errno)};
+        return {nullptr, OpenProblem(errno), {}};
 
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {nullptr, QStringLiteral("the file cannot be opened.")};
+        return {nullptr, QStringLiteral("the file cannot be opened."), {}};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return {nullptr, OpenProblem(errno)};
+        return {nullptr, OpenProblem(errno), {}};
     if (S_ISDIR(info.st_mode))
-        return {nullptr, QStringLiteral("it is a folder, not a file.")};
+        return {nullptr, QStringLiteral("it is a folder, not a file."), {}};
     if (!S_ISREG(info.st_mode))
-        return {nullptr, QStringLiteral("it is not a regular file.")};
-    return {std::move(file), QString()};
+        return {nullptr, QStringLiteral("it is not a regular file."), {}};
+    const FileIdentity identity{
+        std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
+        std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return {std::move(file), QString(), identity};
 }
 
 QString DisplayName(const QString &path) {

@@ -3,15 +3,27 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace runtime {
+
+// Which file a path led to, and which version of it: a file replaced or rewritten under the
+// same name compares unequal.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
 
 // A file opened for reading, or the reason it cannot be read, in words that finish the
 // sentence "Cannot play "x": ..." (e.g. "the file does not exist").
 struct RegularFile {
     std::unique_ptr<QFile> file; // open for reading; null when problem says why not
     QString problem;
+    FileIdentity identity; // of the open file
 };
 
 // Opens path without blocking (a FIFO would block a reader forever) and accepts only a

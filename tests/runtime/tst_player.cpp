@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,11 +78,20 @@ struct Rig {
 
     explicit Rig(QSize size = {480, 286}) {
         owner.resize(size);
+        owner.show();
+        createControl();
+    }
+    // Destroys the control and puts a new one in its place at once, as the host does when it
+    // switches to full screen or opens another file.
+    void replaceControl() {
+        control.reset();
+        createControl();
+    }
+    void createControl() {
         control.reset(runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
         QWidget *w = control->window();
         w->move(0, 0);
-        w->resize(size);
-        owner.show();
+        w->resize(owner.size());
         w->show();
         w->setFocus();
     }
@@ -174,6 +185,82 @@ private slots:
         QVERIFY(rig.advances());
         QVERIFY(!rig.player().showsPlayOverlay());
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
+    }
+
+    // The next control carries on with the engine of the one it replaces, and must still look
+    // and behave like a new control on a new load: from the start, unmuted, with the clip's
+    // duration, and with what the file holds now.
+    void aReplacingControlStartsAfresh_data() {
+        QTest::addColumn<QString>("next"); // "same" file, "rewritten" in its place, or "other"
+        QTest::addColumn<bool>("autostart");
+        QTest::addColumn<bool>("blue");
+        QTest::newRow("same file") << "same" << true << false;
+        QTest::newRow("same file, not started") << "same" << false << false;
+        QTest::newRow("file replaced under its name") << "rewritten" << true << true;
+        QTest::newRow("another file") << "other" << true << true;
+    }
+    void aReplacingControlStartsAfresh() {
+        QFETCH(QString, next);
+        QFETCH(bool, autostart);
+        QFETCH(bool, blue);
+        QTemporaryDir dir;
+        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+        const QString other = dir.filePath(QStringLiteral("other.flv"));
+        QVERIFY(QFile::copy(Fixture("red.flv"), clip));
+        QVERIFY(QFile::copy(Fixture("blue.flv"), other));
+
+        Rig rig;
+        rig.load(PlayerUrl(clip));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() > 2.5, kHangGuardMs);
+        rig.player().toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+
+        if (next == QLatin1String("rewritten"))
+            QCOMPARE(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(clip).constData()),
+                0);
+        rig.replaceControl();
+        rig.load(PlayerUrl(next == QLatin1String("other") ? other : clip, autostart));
+
+        const auto shows = [&] {
+            const QRgb c = rig.videoCentre();
+            return blue ? IsBlue(c) : IsRed(c);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().message().isEmpty() && rig.bar().duration() > 25,
+                                 kHangGuardMs);
+        if (autostart) {
+            QTRY_VERIFY_WITH_TIMEOUT(shows() && rig.bar().position() > 0, kHangGuardMs);
+            QVERIFY2(rig.bar().position() < 2, qPrintable(QString::number(rig.bar().position())));
+            QVERIFY(rig.advances());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.player().frame().isNull(), kHangGuardMs);
+            QCOMPARE(rig.bar().position(), 0.0);
+            QVERIFY(rig.player().paused());
+        }
+        QVERIFY(!rig.bar().muted());
+        QVERIFY(!rig.player().muted());
+    }
+
+    // An engine no control takes goes at once, and with it its hold on the file.
+    void aControlThatGoesLetsGoOfItsFile() {
+        QTemporaryDir dir;
+        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+        QVERIFY(QFile::copy(Fixture("red.flv"), clip));
+        const QString target = QFileInfo(clip).canonicalFilePath();
+        const auto fileIsOpen = [&] {
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+                if (QFile::symLinkTarget(fds.filePath(fd)) == target)
+                    return true;
+            return false;
+        };
+        Rig rig;
+        rig.load(PlayerUrl(clip));
+        QVERIFY(rig.advances());
+        QVERIFY(fileIsOpen());
+        rig.control.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!fileIsOpen(), kHangGuardMs);
     }
 
     void reportsWhatItCannotPlay_data() {
