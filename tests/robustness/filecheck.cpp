@@ -110,11 +110,6 @@ void FileChecker::check(const QByteArray &file, Expect expect, const FileCheckOp
                                  QStringLiteral("MPV_HOME=") + home_ + QStringLiteral("/mpv-home")};
     if (traced_)
         launchOptions.traceLog = scratch_.filePath(QStringLiteral("trace-%1.log").arg(++runs_));
-    // No leak check on these runs: now and then Qt leaves a small block behind at exit with no
-    // stack to suppress it by, and these runs are about crashes, hangs and reach. The widget
-    // and end-to-end tests keep the leak check. Later options win.
-    launchOptions.environment << QStringLiteral("ASAN_OPTIONS=%1:detect_leaks=0")
-                                     .arg(qEnvironmentVariable("ASAN_OPTIONS"));
 
     Row row{QString::fromUtf8(QTest::currentDataTag()), Shown::Nothing, 0, QString()};
     Launch launch(program_, file, launchOptions);

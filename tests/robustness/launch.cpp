@@ -63,6 +63,16 @@ std::vector<QByteArray> Environment(const QStringList &overrides) {
     return env;
 }
 
+// In a sanitizer build: no leak check on these runs (now and then Qt leaves a small block
+// behind at exit with no stack to suppress it by, and these runs are about crashes, hangs,
+// memory and reach; the widget and end-to-end tests keep the leak check), and a small
+// quarantine of freed blocks, so that the memory the checks read is the program's own rather
+// than up to 256 MB that the sanitizer holds back. Later options win.
+QStringList SanitizerOptions() {
+    return {QStringLiteral("ASAN_OPTIONS=%1:detect_leaks=0:quarantine_size_mb=16")
+                .arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+}
+
 std::vector<char *> Pointers(std::vector<QByteArray> &strings) {
     std::vector<char *> pointers;
     for (QByteArray &s : strings)
@@ -105,7 +115,7 @@ Launch::Launch(const QString &executable, const QByteArray &argument, const Laun
     args.push_back(QFile::encodeName(executable));
     args.push_back(argument);
     std::vector<char *> argv = Pointers(args);
-    std::vector<QByteArray> envStrings = Environment(options.environment);
+    std::vector<QByteArray> envStrings = Environment(options.environment + SanitizerOptions());
     std::vector<char *> envp = Pointers(envStrings);
 
     QByteArray outputName = QFile::encodeName(QDir::tempPath()) + "/kestrow-output-XXXXXX";
