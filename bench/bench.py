@@ -404,15 +404,21 @@ def main():
     parser.add_argument("--tree", required=True, help="Kestrow's runnable tree")
     parser.add_argument("--clips", required=True, help="folder of the benchmark clips")
     parser.add_argument("--xwatch", required=True, help="the xwatch executable")
-    parser.add_argument("--xserver-pid", type=int, required=True)
+    parser.add_argument("--xserver-pid", type=int,
+                        default=int(os.environ.get("KESTROW_XVFB_PID", "0")),
+                        help="the X server's process id (scripts/with-display.sh sets it)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--out", required=True, help="where to write the results (Markdown)")
     args = parser.parse_args()
+    if args.xserver_pid <= 0:
+        sys.exit("bench: the X server's process id is needed (--xserver-pid)")
 
     watcher = Watcher(args.xwatch)
     width, height = map(int, watcher.ask("size")[1:])
     screen = Screen(width, height)
     workdir = tempfile.mkdtemp(prefix="kestrow-bench-")
+    print(f"Measuring on {os.environ.get('DISPLAY')}; load average: "
+          f"{' '.join(open('/proc/loadavg').read().split()[:3])}", flush=True)
 
     clips = [("Sorenson + MP3 640x360", "sorenson_360p.flv", (640, 360)),
              ("H.264 + AAC 1280x720", "h264_720p.flv", (1280, 720)),

@@ -58,46 +58,14 @@ clip sorenson_360p.flv 640x360 -c:v flv1 -q:v 3 -c:a libmp3lame -b:a 96k
 clip h264_720p.flv 1280x720 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
 clip h264_1080p.flv 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
 
-# A display of our own, below :10 (mpv turns shared memory off above that), counted down
-# from :9 so as not to take the ones the test runs count up to. The screen is a common
-# monitor's.
-display=""
-for n in 9 8 7 6 5 4 3; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "bench: no free display below :10" >&2; exit 1; }
-
-nice Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset +extension GLX >/dev/null 2>&1 &
-xvfb=$!
-wm=""
-cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT INT TERM
-export DISPLAY=$display
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "bench: Xvfb did not start on $display" >&2; exit 1; }
-nice openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-# The window manager is up once it names itself on the root window.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
-
-echo "Measuring on $display; load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+# A display of our own with a common monitor's screen, counted down from :9 so as not to take
+# the ones the test runs count up to (with-display.sh keeps below :10, where mpv turns shared
+# memory off).
+export KESTROW_SCREEN=1920x1080 KESTROW_DISPLAYS="9 8 7 6 5 4 3"
 if [ "$mode" = --trace ]; then
-    nice python3 -B "$bench/trace.py" --tree "$build/kestrow" --clip "$clips/h264_720p.flv" \
-        --xwatch "$build/xwatch" --preload "$build/libapitrace.so"
+    nice "$root/scripts/with-display.sh" python3 -B "$bench/trace.py" --tree "$build/kestrow" \
+        --clip "$clips/h264_720p.flv" --xwatch "$build/xwatch" --preload "$build/libapitrace.so"
 else
-    nice python3 -B "$bench/bench.py" --tree "$build/kestrow" --clips "$clips" \
-        --xwatch "$build/xwatch" --xserver-pid "$xvfb" --runs "$runs" --out "$build/results.md"
+    nice "$root/scripts/with-display.sh" python3 -B "$bench/bench.py" --tree "$build/kestrow" \
+        --clips "$clips" --xwatch "$build/xwatch" --runs "$runs" --out "$build/results.md"
 fi

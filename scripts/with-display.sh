@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh virtual X screen (Xvfb) with a window manager (openbox), then
 # stops both. The display number stays below 10: mpv turns shared memory off above that.
+# KESTROW_SCREEN sets the screen size (1280x800), KESTROW_DISPLAYS the display numbers tried
+# in turn (3 to 9). The command finds the X server's process id in KESTROW_XVFB_PID.
 set -euo pipefail
+screen=${KESTROW_SCREEN:-1280x800}
+displays=${KESTROW_DISPLAYS:-3 4 5 6 7 8 9}
 
 display=""
-for n in 3 4 5 6 7 8 9; do
+for n in $displays; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
         display=":$n"
         break
@@ -12,8 +16,9 @@ for n in 3 4 5 6 7 8 9; do
 done
 [ -n "$display" ] || { echo "with-display: no free display below :10" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp -noreset +extension GLX >/dev/null 2>&1 &
 xvfb=$!
+export KESTROW_XVFB_PID=$xvfb
 cleanup() {
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true

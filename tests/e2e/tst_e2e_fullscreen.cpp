@@ -4,12 +4,12 @@
 // on the picture opens no menu.
 
 #include "beside.h"
+#include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -19,31 +19,40 @@ namespace {
 
 const QColor Red(255, 0, 0);
 
-// The program, started on a movie; stopped by its process id when the test is done.
-class Program {
-public:
-    explicit Program(const QString &movie) {
-        if (!dir_.isValid())
-            qFatal("no temporary folder");
-        process_.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()), {movie});
-    }
-    ~Program() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    bool Started() { return process_.waitForStarted(); }
-    qint64 Pid() const { return process_.processId(); }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-};
-
 // The one visible window of a process, once it shows exactly one.
 QString OnlyWindow(qint64 pid) {
     const QStringList windows = xscreen::WindowsOf(pid);
     return windows.size() == 1 ? windows.constFirst() : QString();
 }
+
+// The program, started on red.flv from a tree of its own; stopped by its process id when the
+// test is done.
+class Program {
+public:
+    Program() {
+        if (!dir_.isValid())
+            qFatal("no temporary folder");
+        running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()),
+                               {beside::Fixture("red.flv")});
+    }
+    qint64 Pid() const { return running_.process.processId(); }
+
+    // Its one window, once that is named after the movie; empty if it never is.
+    QString Window() {
+        QString window;
+        const bool named = QTest::qWaitFor(
+            [&] {
+                window = OnlyWindow(Pid());
+                return !window.isEmpty() && xscreen::WindowName(window) == QLatin1String("red.flv");
+            },
+            20000);
+        return named ? window : QString();
+    }
+
+private:
+    QTemporaryDir dir_;
+    Running running_;
+};
 
 QPoint HotSpot(const QRect &client) {
     return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
@@ -60,12 +69,9 @@ class TestE2eFullScreen : public QObject {
 
 private slots:
     void fullScreenAndBack() {
-        Program program(beside::Fixture("red.flv"));
-        QVERIFY(program.Started());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = OnlyWindow(program.Pid())).isEmpty() &&
-                                     xscreen::WindowName(window) == QLatin1String("red.flv"),
-                                 20000);
+        Program program;
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
         QRect client = xscreen::ClientGeometry(window);
         QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
         const QRect outer = xscreen::OuterGeometry(window);
@@ -111,12 +117,9 @@ private slots:
     // How long a person waits, from the click on the full-screen button to the movie's first
     // frame across the screen. Reported, not judged: a benchmark's job.
     void timeToFirstFullScreenFrame() {
-        Program program(beside::Fixture("red.flv"));
-        QVERIFY(program.Started());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = OnlyWindow(program.Pid())).isEmpty() &&
-                                     xscreen::WindowName(window) == QLatin1String("red.flv"),
-                                 20000);
+        Program program;
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
         const QRect outer = xscreen::OuterGeometry(window);
         const QRect client = xscreen::ClientGeometry(window);
         const QPoint hotSpot = HotSpot(client);
