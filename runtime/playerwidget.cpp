@@ -62,13 +62,15 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
 
 PlayerWidget::~PlayerWidget() = default;
 
-void PlayerWidget::renderFrame() {
+QSize PlayerWidget::videoPixels() const {
     const QRect video = bar_.layout().video;
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels(int(std::lround(video.width() * ratio)),
-                       int(std::lround(video.height() * ratio)));
-    player_.renderFrame(pixels, ratio);
-    update(video);
+    return {int(std::lround(video.width() * ratio)), int(std::lround(video.height() * ratio))};
+}
+
+void PlayerWidget::renderFrame() {
+    player_.renderFrame(videoPixels(), devicePixelRatioF());
+    update(bar_.layout().video);
 }
 
 void PlayerWidget::onViewChanged() {
@@ -78,16 +80,19 @@ void PlayerWidget::onViewChanged() {
 }
 
 void PlayerWidget::resizeEvent(QResizeEvent *) {
+    // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
-    // A paused picture gets no new frame: render the one there is at the new size.
-    if (player_.hasPicture())
-        renderFrame();
 }
 
 void PlayerWidget::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const BarLayout &layout = bar_.layout();
     if (event->rect().intersects(layout.video)) {
+        // A picture rendered for another size (the control was resized since, perhaps several
+        // times) is rendered again at this one: a paused movie sends no new frame.
+        if (const QSize pixels = videoPixels();
+            player_.hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
+            player_.renderFrame(pixels, devicePixelRatioF());
         p.fillRect(layout.video, Qt::black);
         if (!player_.message().isEmpty()) {
             PaintMessage(p, layout.video, player_.message());

@@ -35,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The video area's size in device pixels, the size frames are rendered at.
+    QSize videoPixels() const;
     void renderFrame();
     void onViewChanged();
     void openMenu(QPoint globalPos);

@@ -149,8 +149,8 @@ private slots:
         // A new size renders anew at that size, letterboxed on black.
         rig.control->window()->resize(900, 300);
         const QSize video = rig.bar().layout().video.size();
-        QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
         const QImage shot = rig.widget().grab().toImage();
+        QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
         QVERIFY(IsBlue(PixelAt(shot, rig.bar().layout().video.center())));
         QCOMPARE(PixelAt(shot, QPoint(5, video.height() / 2)), qRgb(0, 0, 0));
     }
@@ -174,8 +174,8 @@ private slots:
             rig.control->window()->resize(size);
             const QSize video = rig.bar().layout().video.size();
             if (!video.isEmpty()) {
-                QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
                 const QImage shot = rig.widget().grab().toImage();
+                QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
                 QVERIFY(IsRed(PixelAt(shot, rig.bar().layout().video.center() - QPoint(60, 0))));
             }
         }
