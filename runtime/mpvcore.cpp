@@ -21,10 +21,11 @@ namespace runtime {
 
 namespace {
 
-// Every engine brings its own threads, and a control is replaced on each full-screen switch.
-// glibc would give each new thread an arena of its own and, once large frame buffers have been
-// freed, serve later ones from those arenas too: memory that is never given back, over 100 MB
-// after a hundred switches. A few shared arenas and a fixed mmap threshold keep it flat.
+// Every engine brings its own threads, and engines come and go as movies are opened and
+// controls replaced. glibc would give each new thread an arena of its own and, once large frame
+// buffers have been freed, serve later ones from those arenas too: memory that is never given back,
+// over 100 MB after a hundred switches. A few shared arenas and a fixed mmap threshold keep it
+// flat.
 void LimitAllocatorGrowth() {
     static const bool once = [] {
         mallopt(M_ARENA_MAX, 2);
