@@ -1,8 +1,8 @@
 #pragma once
 
 #include "regularfile.h"
-#include <QImage>
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
