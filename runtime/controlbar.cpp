@@ -78,47 +78,35 @@ void ControlBar::changed() {
     emit repaintNeeded(layout_.bar);
 }
 
-void ControlBar::setPlaying(bool playing) {
-    if (playing_ == playing)
+template <typename T> void ControlBar::assign(T &field, T value) {
+    if (field == value)
         return;
-    playing_ = playing;
+    field = value;
     changed();
+}
+
+void ControlBar::setPlaying(bool playing) {
+    assign(playing_, playing);
 }
 
 void ControlBar::setPosition(double seconds) {
-    if (position_ == seconds)
-        return;
-    position_ = seconds;
-    changed();
+    assign(position_, seconds);
 }
 
 void ControlBar::setDuration(double seconds) {
-    if (duration_ == seconds)
-        return;
-    duration_ = seconds;
-    changed();
+    assign(duration_, seconds);
 }
 
 void ControlBar::setBuffered(double seconds) {
-    if (buffered_ == seconds)
-        return;
-    buffered_ = seconds;
-    changed();
+    assign(buffered_, seconds);
 }
 
 void ControlBar::setMuted(bool muted) {
-    if (muted_ == muted)
-        return;
-    muted_ = muted;
-    changed();
+    assign(muted_, muted);
 }
 
 void ControlBar::setVolume(int percent) {
-    percent = std::clamp(percent, 0, 100);
-    if (volume_ == percent)
-        return;
-    volume_ = percent;
-    changed();
+    assign(volume_, std::clamp(percent, 0, 100));
 }
 
 void ControlBar::reset() {

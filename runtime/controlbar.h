@@ -81,6 +81,8 @@ private:
     double seekTimeAt(int x) const;
     int volumeAt(int x) const;
     void changed();
+    // Takes a new value into field; a change repaints the bar.
+    template <typename T> void assign(T &field, T value);
 
     BarLayout layout_;
     bool playing_ = false;
