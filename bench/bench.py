@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures Kestrow side by side with mpv (and ffplay) on the X display in $DISPLAY.
 
-bench/run.sh builds everything and starts the display; this script only measures. Every
+bench/run.sh builds everything and runs this script on a screen of scripts/with-display.sh;
+this script only measures. Every
 time is taken from outside the programs, the same way for each: xwatch (bench/xwatch.cpp)
 reads the screen and reports on CLOCK_MONOTONIC, which time.monotonic_ns() reads too.
 """
@@ -118,13 +119,15 @@ class Program:
         self.clip = clip
         self.workdir = workdir
         self.proc = None
+        self.env = None  # the environment to start it in; None for this process's own
 
     def command(self, loop=False):
         raise NotImplementedError
 
     def start(self, loop=False):
         self.proc = subprocess.Popen(self.command(loop), stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr())
+                                     stdout=subprocess.DEVNULL, stderr=self.stderr(),
+                                     env=self.env)
         return self.proc
 
     def stderr(self):
@@ -134,13 +137,15 @@ class Program:
         """Sends the user's full-screen action; returns its time."""
         raise NotImplementedError
 
+    def client_area(self, watcher):
+        """The program's window's client area on the screen (x, y, w, h), or None."""
+        words = watcher.ask(f"window {self.proc.pid} 5000")
+        return tuple(map(int, words[1:])) if words[0] == "ok" else None
+
     def video_region(self, watcher):
         """The screen region that shows the video, for the 'still plays' check."""
-        words = watcher.ask(f"window {self.proc.pid} 5000")
-        if words[0] != "ok":
-            return None
-        x, y, w, h = map(int, words[1:])
-        return region(x, y, w, h)
+        area = self.client_area(watcher)
+        return region(*area) if area else None
 
     def dropped(self):
         """Frames dropped so far, or None where they cannot be read from outside."""
@@ -161,17 +166,17 @@ class Kestrow(Program):
         return [os.path.join(self.tree, "kestrow"), self.clip]
 
     def toggle_full_screen(self, watcher):
-        words = watcher.ask(f"window {self.proc.pid} 5000")
-        if words[0] != "ok":
+        area = self.client_area(watcher)
+        if not area:
             return None
-        x, y, w, h = map(int, words[1:])
+        x, y, w, h = area
         return watcher.stamp(f"click {x + w - HOT_SPOT[0]} {y + h - HOT_SPOT[1]}")
 
     def video_region(self, watcher):
-        words = watcher.ask(f"window {self.proc.pid} 5000")
-        if words[0] != "ok":
+        area = self.client_area(watcher)
+        if not area:
             return None
-        x, y, w, h = map(int, words[1:])
+        x, y, w, h = area
         return region(x, y, w, h - BAR_HEIGHT)
 
 
@@ -257,20 +262,36 @@ def wait_clear(watcher, screen):
         sys.exit("the screen did not clear after the last run")
 
 
-def one_run(program, watcher, screen, xserver_pid):
-    """Start to first frame, 10 s of playback, then the switch to full screen."""
+def start_to_first_frame(program, watcher, screen):
+    """Starts the program on a clear screen. Returns the start and the first frame at the
+    centre of the screen (CLOCK_MONOTONIC ns); the frame None when none came within 30 s."""
     watcher.ask("move 0 0")
     wait_clear(watcher, screen)
-    result = {}
     watcher.send("until colour 30000 " + screen.centre)
     started = time.monotonic_ns()
-    proc = program.start()
+    program.start()
     shown = watcher.reply()
+    return started, int(shown[1]) if shown[0] == "ok" else None
+
+
+def switch_to_full_screen(program, watcher, screen):
+    """Sends the user's full-screen action. Returns its time and that of the first full-screen
+    frame along the top of the screen (ns), or None when either did not happen."""
+    clicked = program.toggle_full_screen(watcher)
+    full = watcher.stamp("until colour 10000 " + " ".join(screen.top))
+    return (clicked, full) if clicked is not None and full is not None else None
+
+
+def one_run(program, watcher, screen, xserver_pid):
+    """Start to first frame, 10 s of playback, then the switch to full screen."""
+    result = {}
+    started, shown = start_to_first_frame(program, watcher, screen)
+    proc = program.proc
     try:
-        if shown[0] != "ok":
+        if shown is None:
             print(f"  {program.name}: no frame within 30 s", file=sys.stderr)
             return None
-        result["start_ms"] = (int(shown[1]) - started) / 1e6
+        result["start_ms"] = (shown - started) / 1e6
 
         # 10 s of playback from the first frame: the program's CPU time, and the X
         # server's, which draws what the program sends it.
@@ -285,10 +306,9 @@ def one_run(program, watcher, screen, xserver_pid):
         result["peak_rss_mb"] = memory_mb(proc.pid, "VmHWM")
         result["dropped"] = None if drop0 is None or drop1 is None else drop1 - drop0
 
-        clicked = program.toggle_full_screen(watcher)
-        full = watcher.stamp("until colour 10000 " + " ".join(screen.top))
-        if clicked is not None and full is not None:
-            result["fullscreen_ms"] = (full - clicked) / 1e6
+        switched = switch_to_full_screen(program, watcher, screen)
+        if switched:
+            result["fullscreen_ms"] = (switched[1] - switched[0]) / 1e6
         else:
             print(f"  {program.name}: no full-screen frame within 10 s", file=sys.stderr)
         return result
@@ -411,21 +431,21 @@ def main():
     parser.add_argument("--out", required=True, help="where to write the results (Markdown)")
     args = parser.parse_args()
     if args.xserver_pid <= 0:
-        sys.exit("bench: the X server's process id is needed (--xserver-pid)")
+        sys.exit("bench: the X server's process id is needed (--xserver-pid or "
+                 "KESTROW_XVFB_PID, which scripts/with-display.sh sets)")
 
     watcher = Watcher(args.xwatch)
     width, height = map(int, watcher.ask("size")[1:])
     screen = Screen(width, height)
     workdir = tempfile.mkdtemp(prefix="kestrow-bench-")
-    print(f"Measuring on {os.environ.get('DISPLAY')}; load average: "
-          f"{' '.join(open('/proc/loadavg').read().split()[:3])}", flush=True)
+    load_before = load_average()
+    print(f"Measuring on {os.environ.get('DISPLAY')}; load average: {load_before}", flush=True)
 
     clips = [("Sorenson + MP3 640x360", "sorenson_360p.flv", (640, 360)),
              ("H.264 + AAC 1280x720", "h264_720p.flv", (1280, 720)),
              ("H.264 + AAC 1920x1080", "h264_1080p.flv", (1920, 1080))]
     headline = "H.264 + AAC 1280x720"
 
-    load_before = load_average()
     began = time.monotonic()
     results = {}  # (clip label, program name) -> list of run results
     for label, name, size in clips:

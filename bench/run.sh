@@ -18,20 +18,8 @@ case $mode in
     ;;
 esac
 
-"$root/scripts/deps.sh"
-# What the benchmark alone needs on top: headers for its screen watcher and trace library.
-missing=()
-for p in libx11-dev libxext-dev libxtst-dev libxcb1-dev python3; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+# On top of what the project needs: headers for the screen watcher and the trace library.
+"$root/scripts/deps.sh" libx11-dev libxext-dev libxtst-dev libxcb1-dev
 
 echo "Building Kestrow (Release) in $build" >&2
 nice cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF >/dev/null

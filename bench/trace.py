@@ -4,7 +4,7 @@
 Runs Kestrow with the apitrace preload library (bench/apitrace.cpp) on the X display in
 $DISPLAY, watches the screen as bench.py does, and prints each traced call against the
 process start and against the click on the full-screen hot spot. bench/run.sh --trace
-builds what this needs and starts the display.
+builds what this needs and runs it on a screen of scripts/with-display.sh.
 """
 
 import argparse
@@ -57,26 +57,18 @@ def main():
     screen = bench.Screen(width, height)
     workdir = tempfile.mkdtemp(prefix="kestrow-trace-")
     trace_path = os.path.join(workdir, "trace.txt")
-    os.environ["BENCH_TRACE_FILE"] = trace_path
-    os.environ["LD_PRELOAD"] = args.preload
     program = bench.Kestrow(args.clip, workdir, args.tree)
+    program.env = {**os.environ, "BENCH_TRACE_FILE": trace_path, "LD_PRELOAD": args.preload}
 
-    watcher.ask("move 0 0")
-    bench.wait_clear(watcher, screen)
-    watcher.send("until colour 30000 " + screen.centre)
-    started = time.monotonic_ns()
-    program.start()
-    del os.environ["LD_PRELOAD"]
-    shown = watcher.reply()
+    started, first = bench.start_to_first_frame(program, watcher, screen)
     try:
-        if shown[0] != "ok":
+        if first is None:
             sys.exit("no first frame")
-        first = int(shown[1])
         time.sleep(2)
-        clicked = program.toggle_full_screen(watcher)
-        full = watcher.stamp("until colour 10000 " + " ".join(screen.top))
-        if clicked is None or full is None:
+        switched = bench.switch_to_full_screen(program, watcher, screen)
+        if switched is None:
             sys.exit("no full-screen frame")
+        clicked, full = switched
     finally:
         program.stop()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Kestrow needs.
-# Quiet when everything is there already; uses sudo when not run as root.
+# Installs every Debian 12 package that building, running and testing Kestrow needs, and
+# any further packages named as arguments. Quiet when everything is there already; uses
+# sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -10,8 +11,8 @@ packages=(
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
-    xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg time mpv
-    strace python3
+    xvfb libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg mpv strace python3
+    "$@"
 )
 
 missing=()
@@ -23,6 +24,7 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
+# Through env: sudo drops the caller's environment.
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
