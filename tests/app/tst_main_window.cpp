@@ -13,10 +13,6 @@
 
 namespace {
 
-QString TestDir() {
-    return QCoreApplication::applicationDirPath();
-}
-
 // A shown main window whose start-up check stays out of the way.
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>();
@@ -31,8 +27,8 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { beside::PlacePlayerMovie(TestDir()); }
-    void init() { beside::RegisterRuntime(TestDir(), beside::RealRuntime()); }
+    void initTestCase() { beside::PlacePlayerMovie(beside::TestDir()); }
+    void init() { beside::RegisterRuntime(beside::TestDir(), beside::RealRuntime()); }
 
     void designSettings() {
         TForm1 form;
@@ -102,7 +98,7 @@ private slots:
     }
 
     void controlThatCannotBeCreated() {
-        beside::RegisterRuntime(TestDir(), QString());
+        beside::RegisterRuntime(beside::TestDir(), QString());
         auto form = ShownForm();
         try {
             form->OpenMovie(beside::Fixture("red.flv").toStdString());
@@ -118,7 +114,7 @@ private slots:
         QTRY_COMPARE(form->size(), QSize(300, 200));
 
         // Once a runtime is there, the next open works.
-        beside::RegisterRuntime(TestDir(), beside::RealRuntime());
+        beside::RegisterRuntime(beside::TestDir(), beside::RealRuntime());
         form->OpenMovie(beside::Fixture("red.flv").toStdString());
         QVERIFY(form->FlashPlayer);
         QCOMPARE(form->FlashPlayer->Handle()->size(), QSize(300, 200));

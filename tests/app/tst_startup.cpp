@@ -30,15 +30,6 @@ constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
 // Set in the environment of a copy of this program that only runs the start-up check.
 constexpr char kStartupOnly[] = "KESTROW_TEST_STARTUP_ONLY";
 
-QString TestDir() {
-    return QCoreApplication::applicationDirPath();
-}
-
-QString TestModule(const char *name) {
-    return QStringLiteral(KESTROW_BINARY_DIR "/testmodules/") + QLatin1String(name) +
-           QStringLiteral("/libkestrowplayer.so");
-}
-
 // Writes an executable script that leaves its name tag, its argument count and its
 // arguments, one a line, in the mark file; the mark appears whole or not at all.
 void WriteMarkingProgram(const QString &path, const QString &tag, const QString &mark) {
@@ -139,14 +130,14 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(scratch_.isValid());
-        beside::PlacePlayerMovie(TestDir());
-        WriteMarkingProgram(TestDir() + u'/' + QLatin1String(kInstaller),
+        beside::PlacePlayerMovie(beside::TestDir());
+        WriteMarkingProgram(beside::TestDir() + u'/' + QLatin1String(kInstaller),
                             QStringLiteral("installer"), InstallerMark());
     }
     void init() { QFile::remove(InstallerMark()); }
     void cleanupTestCase() {
-        QFile::remove(TestDir() + u'/' + QLatin1String(kInstaller));
-        beside::RegisterRuntime(TestDir(), QString());
+        QFile::remove(beside::TestDir() + u'/' + QLatin1String(kInstaller));
+        beside::RegisterRuntime(beside::TestDir(), QString());
     }
 
     // The major version read through each kind of module, and what the check then does: below
@@ -155,22 +146,23 @@ private slots:
         QTest::addColumn<QString>("module");
         QTest::addColumn<int>("major");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("reports 0x000A0000") << TestModule("version_000a0000") << 10 << false;
-        QTest::newRow("reports 0x0009FFFF") << TestModule("version_0009ffff") << 9 << true;
+        QTest::newRow("reports 0x000A0000")
+            << beside::TestModule("version_000a0000") << 10 << false;
+        QTest::newRow("reports 0x0009FFFF") << beside::TestModule("version_0009ffff") << 9 << true;
         QTest::newRow("reports 0xFFFF0000, high bit set")
-            << TestModule("version_ffff0000") << 65535 << false;
+            << beside::TestModule("version_ffff0000") << 65535 << false;
         QTest::newRow("the real runtime") << beside::RealRuntime() << 10 << false;
         QTest::newRow("the real runtime built as 9") << beside::Version9Runtime() << 9 << true;
         QTest::newRow("no runtime registered") << QString() << 0 << true;
-        QTest::newRow("version call fails") << TestModule("failing") << 0 << true;
+        QTest::newRow("version call fails") << beside::TestModule("failing") << 0 << true;
         QTest::newRow("module that will not load")
-            << TestDir() + QStringLiteral("/missing/libkestrowplayer.so") << 0 << true;
+            << beside::TestDir() + QStringLiteral("/missing/libkestrowplayer.so") << 0 << true;
     }
     void versionCheck() {
         QFETCH(QString, module);
         QFETCH(int, major);
         QFETCH(bool, refused);
-        beside::RegisterRuntime(TestDir(), module);
+        beside::RegisterRuntime(beside::TestDir(), module);
         TForm1 form;
         form.Timer1->stop();
         form.show();
@@ -191,7 +183,7 @@ private slots:
     // Without a usable runtime: the message box first, then the installer with no
     // arguments, then the window closes, and no movie was opened.
     void refusal() {
-        beside::RegisterRuntime(TestDir(), QString());
+        beside::RegisterRuntime(beside::TestDir(), QString());
         TForm1 form;
         form.show();
         BoxAnswerer answerer(&form, InstallerMark());
@@ -219,12 +211,12 @@ private slots:
     void probeLeavesNoTrace_data() {
         QTest::addColumn<QString>("module");
         QTest::newRow("the real runtime") << beside::RealRuntime();
-        QTest::newRow("a module reporting 0x000A0000") << TestModule("version_000a0000");
-        QTest::newRow("a module whose version call fails") << TestModule("failing");
+        QTest::newRow("a module reporting 0x000A0000") << beside::TestModule("version_000a0000");
+        QTest::newRow("a module whose version call fails") << beside::TestModule("failing");
     }
     void probeLeavesNoTrace() {
         QFETCH(QString, module);
-        beside::RegisterRuntime(TestDir(), module);
+        beside::RegisterRuntime(beside::TestDir(), module);
         TForm1 form;
         form.Timer1->stop();
         form.show();
@@ -272,7 +264,7 @@ private slots:
     void commandLine() {
         QFETCH(QStringList, args);
         QFETCH(QString, opened);
-        beside::RegisterRuntime(TestDir(), TestModule("version_000a0000"));
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kStartupOnly), QStringLiteral("1"));

@@ -54,10 +54,6 @@ private:
     Running running_;
 };
 
-QPoint HotSpot(const QRect &client) {
-    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
-}
-
 bool ShowsRed(QPoint at) {
     return xscreen::Near(xscreen::GrabPixel(at.x(), at.y()), Red);
 }
@@ -80,13 +76,11 @@ private slots:
         // A right-click on the playing picture opens no menu: had it opened one, the menu
         // would take the next click, and the window would not go to full screen.
         xscreen::Click(client.center().x(), client.center().y(), 3);
-        const QPoint hotSpot = HotSpot(client);
+        const QPoint hotSpot = xscreen::FullScreenButton(client);
         xscreen::Click(hotSpot.x(), hotSpot.y());
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(xscreen::IsFullScreen(window), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), screen, 10000);
         QVERIFY(!xscreen::HasFrame(window));
         // The movie plays across the whole screen, far from where the window was (the 4:3
@@ -96,9 +90,7 @@ private slots:
         QCOMPARE(xscreen::WindowsOf(program.Pid()), QStringList{window});
 
         xscreen::Key(QStringLiteral("Escape"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
         QVERIFY(xscreen::HasFrame(window));
         QVERIFY(!xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
@@ -122,7 +114,7 @@ private slots:
         QVERIFY(!window.isEmpty());
         const QRect outer = xscreen::OuterGeometry(window);
         const QRect client = xscreen::ClientGeometry(window);
-        const QPoint hotSpot = HotSpot(client);
+        const QPoint hotSpot = xscreen::FullScreenButton(client);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // A place that only the full-screen picture covers.
         const QPoint far = screen.center() + QPoint(440, 300);
@@ -135,7 +127,8 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             xscreen::Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-            // Polled closely, so the time is the screen's and not the polling's.
+            // Polled closely (QTest::qWaitFor sleeps 10 ms between looks), so the time is the
+            // screen's and not the polling's.
             while (!xscreen::Near(xscreen::GrabPixel(far.x(), far.y()), Red) &&
                    clock.elapsed() < 20000)
                 QTest::qWait(2);

@@ -7,7 +7,6 @@
 #include "testmain.h"
 #include "xscreen.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,14 +17,6 @@ constexpr char kTitle[] = "Kestrow 1.0";
 QString OtherWindow(qint64 pid, const QString &known) {
     for (const QString &window : xscreen::WindowsOf(pid)) {
         if (window != known)
-            return window;
-    }
-    return {};
-}
-
-QString WindowNamed(qint64 pid, const QString &name) {
-    for (const QString &window : xscreen::WindowsOf(pid)) {
-        if (xscreen::WindowName(window) == name)
             return window;
     }
     return {};
@@ -50,16 +41,15 @@ private slots:
         QVERIFY(run.process.waitForStarted());
         const qint64 pid = run.process.processId();
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = WindowNamed(pid, QLatin1String(kTitle))).isEmpty(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = xscreen::WindowOf(pid, QLatin1String(kTitle))).isEmpty(), 10000);
 
         // The Open button sits in the middle of the window.
         QRect client = xscreen::ClientGeometry(window);
         xscreen::Click(client.center().x(), client.center().y());
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = OtherWindow(pid, window)).isEmpty(), 10000);
-        xscreen::Run(QStringLiteral("xdotool"),
-                     {QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog});
+        xscreen::Activate(dialog);
         xscreen::Type(beside::Fixture("blue.flv"));
         xscreen::Key(QStringLiteral("Return"));
 
@@ -73,9 +63,7 @@ private slots:
         const QSize larger(800, 500);
         const QPoint newCorner = client.topLeft() + QPoint(larger.width(), larger.height());
         QVERIFY(!xscreen::Near(PixelAt(newCorner - fromCorner), buttonFace, 8));
-        xscreen::Run(QStringLiteral("xdotool"),
-                     {QStringLiteral("windowsize"), window, QString::number(larger.width()),
-                      QString::number(larger.height())});
+        xscreen::Resize(window, larger);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), larger, 10000);
         client = xscreen::ClientGeometry(window);
         const QPoint corner = client.bottomRight() + QPoint(1, 1);

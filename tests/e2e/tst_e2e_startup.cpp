@@ -61,18 +61,6 @@ bool Contains(const QImage &image, const QImage &part) {
     return false;
 }
 
-// The window's client area as it is on the screen.
-QImage Screenshot(const QString &window) {
-    QProcess import;
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), window, QStringLiteral("-depth"), QStringLiteral("8"),
-                  QStringLiteral("png:-")});
-    if (!import.waitForFinished(10000))
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG")
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 QString Property(const QString &window, const char *name) {
     return xscreen::Run(QStringLiteral("xprop"),
                         {QStringLiteral("-id"), window, QLatin1String(name)});
@@ -89,14 +77,6 @@ bool FindDialog(qint64 pid, QString &dialog, QString &main) {
             main = window;
     }
     return !dialog.isEmpty() && !main.isEmpty();
-}
-
-QString WindowNamed(qint64 pid, const QString &name) {
-    for (const QString &window : xscreen::WindowsOf(pid)) {
-        if (xscreen::WindowName(window) == name)
-            return window;
-    }
-    return {};
 }
 
 } // namespace
@@ -137,10 +117,10 @@ private slots:
         // same kind with that text made here, in the same style and fonts.
         const QImage expected = ReferenceLabel();
         QVERIFY(!expected.isNull());
-        QTRY_VERIFY_WITH_TIMEOUT(Contains(Screenshot(box), expected), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Contains(xscreen::Capture(box).convertToFormat(QImage::Format_RGB32), expected), 10000);
 
-        xscreen::Run(QStringLiteral("xdotool"),
-                     {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+        xscreen::Activate(box);
         xscreen::Key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 10000);
         // The program ends by itself (it may already have done so while the test waited).
@@ -178,8 +158,8 @@ private slots:
         run.process.start(program, {movie});
         QVERIFY(run.process.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = WindowNamed(run.process.processId(), name)).isEmpty(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = xscreen::WindowOf(run.process.processId(), name)).isEmpty(), 10000);
         const QPoint centre = xscreen::ClientGeometry(window).center();
         QTRY_VERIFY_WITH_TIMEOUT(xscreen::Near(xscreen::PixelAt(centre.x(), centre.y()), colour),
                                  10000);

@@ -18,10 +18,6 @@ using platform::TMsg;
 
 namespace {
 
-QString TestDir() {
-    return QCoreApplication::applicationDirPath();
-}
-
 // Counts the events of each type that reach an object, for as long as it lives.
 class EventSpy : public QObject {
 public:
@@ -116,8 +112,8 @@ class TestInputFilter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { beside::PlacePlayerMovie(TestDir()); }
-    void init() { beside::RegisterRuntime(TestDir(), beside::RealRuntime()); }
+    void initTestCase() { beside::PlacePlayerMovie(beside::TestDir()); }
+    void init() { beside::RegisterRuntime(beside::TestDir(), beside::RealRuntime()); }
 
     void hotSpot_data() {
         QTest::addColumn<QPoint>("at");
@@ -261,7 +257,7 @@ private slots:
     // With no control (its creation failed) the hook touches none: clicks at the hot spot's
     // place are ordinary clicks, and right presses are still swallowed.
     void noControlLeavesTheHookHarmless() {
-        beside::RegisterRuntime(TestDir(), QString());
+        beside::RegisterRuntime(beside::TestDir(), QString());
         auto form = ShownForm();
         QVERIFY_THROWS_EXCEPTION(platform::EOleSysError,
                                  form->OpenMovie(beside::Fixture("red.flv").toStdString()));
@@ -281,7 +277,7 @@ private slots:
     void switchWithoutControl() {
         auto form = FormPlayingRed();
         const QRect outer = form->frameGeometry();
-        beside::RegisterRuntime(TestDir(), QString());
+        beside::RegisterRuntime(beside::TestDir(), QString());
         BoxCloser closer;
 
         Click(*form, HotSpot(*form));

@@ -1,6 +1,7 @@
 #include "look.h"
 
-#include <QProcess>
+#include "xscreen.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -36,15 +37,6 @@ const char *Name(Shown shown) {
     return "?";
 }
 
-QImage Capture(const QString &window) {
-    QProcess import;
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), window, QStringLiteral("png:-")});
-    if (!import.waitForFinished(10000) || import.exitCode() != 0)
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
 Shown WhatIsShown(const QImage &client) {
     const QRect video(0, 0, client.width(), client.height() - kBarHeight);
     if (client.isNull() || video.isEmpty())
@@ -71,7 +63,7 @@ Shown WhatIsShown(const QImage &client) {
 }
 
 Shown WhatIsShown(const QString &window) {
-    return WhatIsShown(Capture(window));
+    return WhatIsShown(xscreen::Capture(window));
 }
 
 } // namespace robust

@@ -16,9 +16,6 @@ enum class Shown {
 
 const char *Name(Shown shown);
 
-// The window's client area as it is on the screen; null when it cannot be read.
-QImage Capture(const QString &window);
-
 // What the video area (the client area above the control bar) of a capture shows.
 Shown WhatIsShown(const QImage &client);
 Shown WhatIsShown(const QString &window);

@@ -35,11 +35,10 @@ QPoint VideoCentre(const QString &window) {
 }
 
 void ClickRepeatedly(QPoint at, int button, int times) {
+    xscreen::MovePointer(at.x(), at.y());
     xscreen::Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                  QString::number(times), QStringLiteral("--delay"), QStringLiteral("5"),
-                  QString::number(button)});
+                 {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
+                  QStringLiteral("--delay"), QStringLiteral("5"), QString::number(button)});
 }
 
 void PressRepeatedly(const QString &window, const QString &key, int times) {
@@ -80,7 +79,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             ResizeStorm(window_, 150, round * 150);
             // Once the last size has arrived the storm is over.
-            robust::Resize(window_, kSize);
+            xscreen::Resize(window_, kSize);
             QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kShowMs);
             QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
             rss << launch_->memoryKb("VmRSS");
@@ -118,7 +117,7 @@ private slots:
         CheckNoOtherWindow();
         const QRect before = xscreen::ClientGeometry(window_);
         PressRepeatedly(window_, QStringLiteral("Escape"), 200);
-        QVERIFY(!robust::IsFullScreen(window_));
+        QVERIFY(!xscreen::IsFullScreen(window_));
         QCOMPARE(xscreen::ClientGeometry(window_), before);
 
         // In full screen the first Esc leaves it; the rest, and right clicks, change nothing.
@@ -126,9 +125,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         ClickRepeatedly(VideoCentre(window_), 3, 200);
-        QVERIFY(robust::IsFullScreen(window_));
+        QVERIFY(xscreen::IsFullScreen(window_));
         PressRepeatedly(window_, QStringLiteral("Escape"), 200);
-        QTRY_VERIFY_WITH_TIMEOUT(!robust::IsFullScreen(window_), kShowMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window_), kShowMs);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_), before, kShowMs);
         QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
         CheckStillAnswersAndCloses();
@@ -152,7 +151,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         if (afterSwitch) {
-            const QPoint button = robust::FullScreenButton(xscreen::ClientGeometry(window_));
+            const QPoint button = xscreen::FullScreenButton(xscreen::ClientGeometry(window_));
             xscreen::Click(button.x(), button.y());
         }
         robust::CloseWindow(window_);
@@ -186,7 +185,7 @@ private:
         Start(file);
         if (QTest::currentTestFailed())
             return;
-        robust::Resize(window_, kSize);
+        xscreen::Resize(window_, kSize);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kShowMs);
         QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
     }
@@ -204,7 +203,7 @@ private:
     // handled them: a menu they opened would be on the screen by then.
     void CheckNoOtherWindow() {
         const QSize other = kSize - QSize(40, 30);
-        robust::Resize(window_, other);
+        xscreen::Resize(window_, other);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), other, kShowMs);
         QCOMPARE(xscreen::WindowsOf(launch_->pid()), QStringList{window_});
     }

@@ -20,12 +20,6 @@ QSize ScreenSize() {
     return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].trimmed().toInt()) : QSize();
 }
 
-void Resize(const QString &window, QSize size) {
-    xscreen::Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowsize"), window, QString::number(size.width()),
-                  QString::number(size.height())});
-}
-
 void PressKey(const QString &window, const QString &key) {
     xscreen::Run(QStringLiteral("xdotool"),
                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
@@ -36,18 +30,10 @@ void CloseWindow(const QString &window) {
     PressKey(window, QStringLiteral("alt+F4"));
 }
 
-QPoint FullScreenButton(const QRect &client) {
-    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
-}
-
-bool IsFullScreen(const QString &window) {
-    return xscreen::WindowState(window).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
-}
-
 void CheckFullScreenSwitch(const QString &window, bool on) {
-    const QPoint button = FullScreenButton(xscreen::ClientGeometry(window));
+    const QPoint button = xscreen::FullScreenButton(xscreen::ClientGeometry(window));
     xscreen::Click(button.x(), button.y());
-    QTRY_COMPARE_WITH_TIMEOUT(IsFullScreen(window), on, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::IsFullScreen(window), on, kAnswerMs);
     if (on)
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window), QRect(QPoint(), ScreenSize()),
                                   kAnswerMs);
@@ -56,13 +42,13 @@ void CheckFullScreenSwitch(const QString &window, bool on) {
 }
 
 void CheckWindowAnswers(const QString &window, QSize size) {
-    Resize(window, size);
+    xscreen::Resize(window, size);
     QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
     CheckFullScreenSwitch(window, true);
     if (QTest::currentTestFailed())
         return;
     PressKey(window, QStringLiteral("Escape"));
-    QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), kAnswerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), kAnswerMs);
     QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
 }
 

@@ -15,16 +15,10 @@ namespace robust {
 // The screen's size.
 QSize ScreenSize();
 
-// Asks for a new client size.
-void Resize(const QString &window, QSize size);
 // Gives the window the keyboard focus, then presses key (an xdotool key name).
 void PressKey(const QString &window, const QString &key);
 // Closes the window the way its title bar's close button does (the window manager's Alt+F4).
 void CloseWindow(const QString &window);
-
-// Where the full-screen button of the control is, on the screen, for a client area.
-QPoint FullScreenButton(const QRect &client);
-bool IsFullScreen(const QString &window);
 
 // Checks that the window follows a resize to size, switches to full screen when the
 // control's button is clicked and back with Esc, and ends at size again.

@@ -1,6 +1,7 @@
 // The runtime as the host meets it: the built module, loaded by path, reached only through
 // its entry point and the control contract.
 
+#include "beside.h"
 #include "olecontrol.h"
 
 #include <QLibrary>
@@ -15,8 +16,7 @@ namespace {
 constexpr char kClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
 
 QString ModulePath(int major) {
-    return major == 9 ? QStringLiteral(KESTROW_BINARY_DIR "/testmodules/v9/libkestrowplayer.so")
-                      : QStringLiteral(KESTROW_TREE "/libkestrowplayer.so");
+    return major == 9 ? beside::Version9Runtime() : beside::RealRuntime();
 }
 
 platform::CreateControlFn EntryPoint(int major) {

@@ -1,6 +1,7 @@
 // The player control playing real clips: what it shows, how it answers the keyboard, the
 // mouse and its menu, and how it reports files it cannot play.
 
+#include "beside.h"
 #include "controlbar.h"
 #include "movieplayer.h"
 #include "playercontrol.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr int kHangGuardMs = 10000;
-
-QString Fixture(const char *name) {
-    return QStringLiteral(KESTROW_FIXTURES "/") + QLatin1String(name);
-}
 
 QString ShippedMovie() {
     return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");
@@ -128,7 +125,7 @@ private slots:
         QFETCH(QString, clip);
         QFETCH(bool, hasPicture);
         Rig rig;
-        rig.load(PlayerUrl(Fixture(qPrintable(clip))));
+        rig.load(PlayerUrl(beside::Fixture(qPrintable(clip))));
         QVERIFY(rig.advances(0.5));
         QCOMPARE(rig.player().message(), QString());
         QVERIFY(rig.bar().playing());
@@ -139,9 +136,9 @@ private slots:
 
     void showsThePictureAndASecondLoadReplacesIt() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("red.flv")));
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
-        rig.load(PlayerUrl(Fixture("blue.flv")));
+        rig.load(PlayerUrl(beside::Fixture("blue.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsBlue(rig.videoCentre()), kHangGuardMs);
         QCOMPARE(rig.player().message(), QString());
         QVERIFY(rig.advances());
@@ -157,7 +154,7 @@ private slots:
 
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("red.flv"), false));
+        rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
         QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay() && !rig.player().frame().isNull(),
                                  kHangGuardMs);
         QVERIFY(rig.player().paused());
@@ -206,8 +203,8 @@ private slots:
         QTemporaryDir dir;
         const QString clip = dir.filePath(QStringLiteral("clip.flv"));
         const QString other = dir.filePath(QStringLiteral("other.flv"));
-        QVERIFY(QFile::copy(Fixture("red.flv"), clip));
-        QVERIFY(QFile::copy(Fixture("blue.flv"), other));
+        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
+        QVERIFY(QFile::copy(beside::Fixture("blue.flv"), other));
 
         Rig rig;
         rig.load(PlayerUrl(clip));
@@ -246,7 +243,7 @@ private slots:
     void aControlThatGoesLetsGoOfItsFile() {
         QTemporaryDir dir;
         const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-        QVERIFY(QFile::copy(Fixture("red.flv"), clip));
+        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
         const QString target = QFileInfo(clip).canonicalFilePath();
         const auto fileIsOpen = [&] {
             const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -282,22 +279,22 @@ private slots:
                                     << "Cannot play \"locked.flv\": the file cannot be read "
                                        "(permission denied).";
         QTest::newRow("text, not a video")
-            << "" << Fixture("not_video.flv")
+            << "" << beside::Fixture("not_video.flv")
             << "Cannot play \"not_video.flv\": it is not a video the player can read "
                "(unrecognized file format).";
         // The engine refuses to read it as a playlist at all; were it to, the player would
         // stop at the redirect with "it is not a video file.".
-        QTest::newRow("playlist") << "" << Fixture("playlist.flv")
+        QTest::newRow("playlist") << "" << beside::Fixture("playlist.flv")
                                   << "Cannot play \"playlist.flv\": it is not a video the player "
                                      "can read (unrecognized file format).";
         QTest::newRow("missing movie")
-            << "@/none.swf" << Fixture("red.flv")
+            << "@/none.swf" << beside::Fixture("red.flv")
             << "Cannot load the player movie \"none.swf\": the file does not exist.";
         QTest::newRow("foreign movie")
-            << "@/foreign.swf" << Fixture("red.flv")
+            << "@/foreign.swf" << beside::Fixture("red.flv")
             << "Cannot load the player movie \"foreign.swf\": it is not a Kestrow player movie.";
         QTest::newRow("fifo movie")
-            << "@/pipe.swf" << Fixture("red.flv")
+            << "@/pipe.swf" << beside::Fixture("red.flv")
             << "Cannot load the player movie \"pipe.swf\": it is not a regular file.";
         QTest::newRow("no file given") << ""
                                        << ""
@@ -314,7 +311,7 @@ private slots:
         QVERIFY(QDir().mkpath(tmp + "/folder.flv"));
         QCOMPARE(::mkfifo(QFile::encodeName(tmp + "/pipe.flv").constData(), 0600), 0);
         QCOMPARE(::mkfifo(QFile::encodeName(tmp + "/pipe.swf").constData(), 0600), 0);
-        QVERIFY(QFile::copy(Fixture("red.flv"), tmp + "/locked.flv"));
+        QVERIFY(QFile::copy(beside::Fixture("red.flv"), tmp + "/locked.flv"));
         QVERIFY(QFile::setPermissions(tmp + "/locked.flv", {}));
         QFile foreign(tmp + "/foreign.swf");
         QVERIFY(foreign.open(QIODevice::WriteOnly));
@@ -341,7 +338,7 @@ private slots:
         QVERIFY(drawn);
         // The control still answers and can play something else afterwards.
         QVERIFY(!rig.control->invoke("Play", {}).failed());
-        rig.load(PlayerUrl(Fixture("red.flv")));
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances());
         QCOMPARE(rig.player().message(), QString());
     }
@@ -359,7 +356,7 @@ private slots:
         QFETCH(bool, relative);
         QTemporaryDir dir;
         const QString path = dir.path() + u'/' + name;
-        QVERIFY(QFile::copy(Fixture("red.flv"), path));
+        QVERIFY(QFile::copy(beside::Fixture("red.flv"), path));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         Rig rig;
@@ -371,7 +368,7 @@ private slots:
 
     void keysAndClicksControlPlayback() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("red.flv")));
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances(0.1));
         QWidget *w = rig.control->window();
         const runtime::BarLayout &l = rig.bar().layout();
@@ -408,7 +405,7 @@ private slots:
 
     void playAtTheEndStartsAgain() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("video_only.flv")));
+        rig.load(PlayerUrl(beside::Fixture("video_only.flv")));
         // Kept open on the last frame at the end, paused.
         QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5, kHangGuardMs);
         QVERIFY(!rig.player().frame().isNull());
@@ -418,7 +415,7 @@ private slots:
 
     void contextMenu() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("red.flv")));
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances(0.1));
         QWidget *w = rig.control->window();
         QTest::mousePress(w, Qt::RightButton, {}, rig.bar().layout().video.center());
@@ -446,7 +443,7 @@ private slots:
     // Absurd sizes clip or overlap but never stop playback or crash.
     void keepsPlayingAtAnySize() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("red.flv")));
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances(0.1));
         for (const QSize size : {QSize(10, 10), QSize(0, 0), QSize(60, 30), QSize(1, 40),
                                  QSize(1920, 1080), QSize(480, 286)}) {
@@ -460,7 +457,7 @@ private slots:
 
     void destroyingAPlayingControlIsClean() {
         Rig rig;
-        rig.load(PlayerUrl(Fixture("h264_aac.flv")));
+        rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
         QVERIFY(rig.advances(0.2));
         QPointer<QWidget> window = rig.control->window();
         rig.control.reset();
@@ -477,11 +474,11 @@ private slots:
         control->window()->resize(320, 240);
         owner->show();
         control->window()->show();
-        QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+        QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
         QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().position() > 0.2, kHangGuardMs);
         owner.reset();
         QVERIFY(!control->window());
-        QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+        QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
         control.reset();
     }
 
@@ -491,7 +488,8 @@ private slots:
             std::unique_ptr<runtime::PlayerControl> control(
                 runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
             control->window()->resize(320, 240);
-            QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(Fixture("red.flv"))}).failed());
+            QVERIFY(
+                !control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
             QTRY_VERIFY_WITH_TIMEOUT(!control->widget()->player().frame().isNull(), kHangGuardMs);
         }
     }

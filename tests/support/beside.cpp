@@ -1,5 +1,6 @@
 #include "beside.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -24,7 +25,12 @@ QString RealRuntime() {
 }
 
 QString Version9Runtime() {
-    return QStringLiteral(KESTROW_BINARY_DIR "/testmodules/v9/libkestrowplayer.so");
+    return TestModule("v9");
+}
+
+QString TestModule(const char *name) {
+    return QStringLiteral(KESTROW_BINARY_DIR "/testmodules/") + QLatin1String(name) +
+           QStringLiteral("/libkestrowplayer.so");
 }
 
 void RegisterRuntime(const QString &dir, const QString &module) {
@@ -52,6 +58,10 @@ QString MakeProgramTree(const QString &dir, const QString &module) {
 
 QString Fixture(const char *name) {
     return QStringLiteral(KESTROW_FIXTURES "/") + QLatin1String(name);
+}
+
+QString TestDir() {
+    return QCoreApplication::applicationDirPath();
 }
 
 } // namespace beside

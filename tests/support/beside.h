@@ -10,6 +10,8 @@ namespace beside {
 // The real player runtime in the build's runnable tree, and one that says it is version 9.
 QString RealRuntime();
 QString Version9Runtime();
+// A runtime module the tests build, by the name of its folder (e.g. "v9").
+QString TestModule(const char *name);
 
 // Writes dir's class registry so that the player control's class is served by module;
 // an empty module leaves dir with no registry at all.
@@ -24,5 +26,9 @@ QString MakeProgramTree(const QString &dir, const QString &module);
 
 // A fixture clip by name.
 QString Fixture(const char *name);
+
+// The folder of the running test program, where it lays out what its program finds beside
+// the executable.
+QString TestDir();
 
 } // namespace beside

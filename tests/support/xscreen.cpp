@@ -60,6 +60,14 @@ QStringList WindowsNamed(const QString &name) {
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+QString WindowOf(qint64 pid, const QString &name) {
+    for (const QString &window : WindowsOf(pid)) {
+        if (WindowName(window) == name)
+            return window;
+    }
+    return {};
+}
+
 QString WindowName(const QString &window) {
     return Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
 }
@@ -90,6 +98,34 @@ QStringList WindowState(const QString &window) {
             atoms.append(atom.trimmed());
     }
     return atoms;
+}
+
+bool IsFullScreen(const QString &window) {
+    return WindowState(window).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
+}
+
+void Resize(const QString &window, QSize size) {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window,
+                                    QString::number(size.width()), QString::number(size.height())});
+}
+
+void Activate(const QString &window) {
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+}
+
+QImage Capture(const QString &window) {
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), window, QStringLiteral("-depth"), QStringLiteral("8"),
+                  QStringLiteral("png:-")});
+    if (!import.waitForFinished(10000) || import.exitCode() != 0)
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+QPoint FullScreenButton(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
 }
 
 QColor PixelAt(int x, int y) {

@@ -4,7 +4,10 @@
 // (xdotool, xwininfo, xprop, ImageMagick's import). For end-to-end tests of the program.
 
 #include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +18,8 @@ QString Run(const QString &program, const QStringList &args);
 
 // The visible top-level windows of a process, by X window id.
 QStringList WindowsOf(qint64 pid);
+// The one of them named exactly name; empty when there is none.
+QString WindowOf(qint64 pid, const QString &name);
 QString WindowName(const QString &window);
 // The window's outer bounds on the screen: its client area plus the frame drawn around it.
 QRect OuterGeometry(const QString &window);
@@ -24,6 +29,17 @@ QRect ClientGeometry(const QString &window);
 QStringList WindowState(const QString &window);
 // Whether the window has a frame (a border) around its client area.
 bool HasFrame(const QString &window);
+// Whether the window manager shows the window full screen.
+bool IsFullScreen(const QString &window);
+// Asks the window manager for a new client size.
+void Resize(const QString &window, QSize size);
+// Gives the window the keyboard focus and returns once it has it.
+void Activate(const QString &window);
+// A picture of the window's client area, 8 bits a channel; null when none could be taken.
+QImage Capture(const QString &window);
+// Where the player's full-screen button is on the screen, for the window's client area
+// (the control fills it): 45 and 11 pixels in from the bottom-right corner.
+QPoint FullScreenButton(const QRect &client);
 
 QColor PixelAt(int x, int y);
 // The same pixel read through this process's own connection to the X server: a few
