@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "errors.h"
+#include "eventspy.h"
 #include "testmain.h"
 
 #include <QMessageBox>
@@ -17,26 +18,6 @@
 using platform::TMsg;
 
 namespace {
-
-// Counts the events of each type that reach an object, for as long as it lives.
-class EventSpy : public QObject {
-public:
-    explicit EventSpy(QObject *watched) { watched->installEventFilter(this); }
-    int Count(QEvent::Type type) const { return counts_.value(type); }
-    int Keys(int key) const { return keys_.value(key); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        ++counts_[event->type()];
-        if (event->type() == QEvent::KeyPress)
-            ++keys_[static_cast<QKeyEvent *>(event)->key()];
-        return false;
-    }
-
-private:
-    QHash<QEvent::Type, int> counts_;
-    QHash<int, int> keys_;
-};
 
 // Counts the messages that pass the form's hook, which stays in charge of them.
 class HookCounter {

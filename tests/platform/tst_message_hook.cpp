@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "errors.h"
+#include "eventspy.h"
 #include "testmain.h"
 
 #include <QDialog>
@@ -19,25 +20,6 @@
 using platform::TMsg;
 
 namespace {
-
-// Counts the events of each type that reach an object.
-class EventSpy : public QObject {
-public:
-    explicit EventSpy(QObject *watched)
-        : QObject(watched) {
-        watched->installEventFilter(this);
-    }
-    int Count(QEvent::Type type) const { return counts_.value(type); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        ++counts_[event->type()];
-        return false;
-    }
-
-private:
-    QHash<QEvent::Type, int> counts_;
-};
 
 // The hook under test: records every message and handles those that handle says to.
 class RecordingHook {
