@@ -17,10 +17,6 @@ namespace robust {
 
 namespace {
 
-// Bounds a person would call a hang, far above what a working program needs.
-constexpr int kStartMs = 20000;
-constexpr int kShowMs = 15000;
-constexpr int kCloseMs = 15000;
 // No file of a few hundred kilobytes may make the program take anywhere near this.
 constexpr qint64 kMemoryGuardKb = 1024 * 1024;
 // A sanitizer build runs the program slower still under strace, so it traces only where
@@ -68,10 +64,6 @@ bool Accepts(Expect expect, Shown shown) {
         return true;
     }
     return false;
-}
-
-QByteArray FileNamePart(const QByteArray &path) {
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 } // namespace
@@ -127,18 +119,9 @@ void FileChecker::check(const QByteArray &file, Expect expect, const FileCheckOp
     } finally{*this, row, launch};
 
     // The window comes up and takes the file's name as its caption.
-    QString window;
-    const auto windowUp = [&] {
-        if (launch.pid() > 0)
-            window = xscreen::WindowsOf(launch.pid()).value(0);
-        return !window.isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(launch.ending() || windowUp(), kStartMs);
-    if (launch.ending())
-        QFAIL(qPrintable(QStringLiteral("the program ended at start: ") +
-                         Describe(*launch.ending())));
-    QTRY_COMPARE_WITH_TIMEOUT(xscreen::WindowName(window),
-                              QString::fromUtf8(FileNamePart(file)).trimmed(), kStartMs);
+    const QString window = WaitForWindow(launch, file);
+    if (window.isEmpty())
+        return;
 
     // The control shows what the file allows. Checked at the end, so that a wrong view
     // still gets the checks below, and the trace tells what the file made the program do.
@@ -161,15 +144,13 @@ void FileChecker::check(const QByteArray &file, Expect expect, const FileCheckOp
 
     // It closes cleanly.
     CloseWindow(window);
-    QTRY_VERIFY2_WITH_TIMEOUT(launch.ending(),
-                              qPrintable(QStringLiteral("the program did not end after its window "
-                                                        "was closed; it showed %1, peak memory "
-                                                        "%2 MB")
-                                             .arg(Name(row.shown))
-                                             .arg(row.peakKb / 1024)),
-                              kCloseMs);
-    row.ending = Describe(*launch.ending());
-    QVERIFY2(!launch.ending()->crashed && launch.ending()->code == 0, qPrintable(row.ending));
+    CheckEndsCleanly(launch, QStringLiteral("it showed %1, peak memory %2 MB")
+                                 .arg(Name(row.shown))
+                                 .arg(row.peakKb / 1024));
+    if (launch.ending())
+        row.ending = Describe(*launch.ending());
+    if (QTest::currentTestFailed())
+        return;
 
     if (!launchOptions.traceLog.isEmpty()) {
         const Bounds bounds{options.looksAt.isEmpty() ? absolute : options.looksAt,

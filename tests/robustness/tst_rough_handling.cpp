@@ -20,9 +20,7 @@ using robust::Shown;
 
 namespace {
 
-constexpr int kStartMs = 20000;
-constexpr int kShowMs = 15000;
-constexpr int kCloseMs = 15000;
+using robust::kShowMs;
 // Growth between a round of rough handling and later rounds that would mean memory is
 // held per resize or per switch; a program that frees what it drops stays far below.
 constexpr qint64 kGrowthGuardKb = 100 * 1024;
@@ -171,14 +169,7 @@ private:
     void Start(const QByteArray &file) {
         launch_ = std::make_unique<Launch>(program_, file, robust::LaunchOptions{});
         QVERIFY(launch_->started());
-        const auto windowUp = [&] {
-            window_ = xscreen::WindowsOf(launch_->pid()).value(0);
-            return !window_.isEmpty();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(launch_->ending() || windowUp(), kStartMs);
-        QVERIFY(!launch_->ending());
-        const QString name = QString::fromUtf8(file.mid(file.lastIndexOf('/') + 1));
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::WindowName(window_), name, kStartMs);
+        window_ = robust::WaitForWindow(*launch_, file);
     }
 
     void StartPlaying(const QByteArray &file) {
@@ -190,14 +181,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
     }
 
-    void CheckClosed() {
-        QTRY_VERIFY2_WITH_TIMEOUT(launch_->ending(),
-                                  "the program did not end after its window "
-                                  "was closed",
-                                  kCloseMs);
-        QVERIFY2(!launch_->ending()->crashed && launch_->ending()->code == 0,
-                 qPrintable(robust::Describe(*launch_->ending())));
-    }
+    void CheckClosed() { robust::CheckEndsCleanly(*launch_); }
 
     // Once the window has followed a resize asked for after the clicks, the program has
     // handled them: a menu they opened would be on the screen by then.

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "launch.h"
 #include "xscreen.h"
 
 #include <QTest>
@@ -50,6 +51,34 @@ void CheckWindowAnswers(const QString &window, QSize size) {
     PressKey(window, QStringLiteral("Escape"));
     QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), kAnswerMs);
     QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
+}
+
+QString WaitForWindow(Launch &launch, const QByteArray &file) {
+    QString window;
+    const auto windowUp = [&] {
+        if (launch.pid() > 0)
+            window = xscreen::WindowsOf(launch.pid()).value(0);
+        return !window.isEmpty();
+    };
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(launch.ending() || windowUp(), kStartMs);
+        if (launch.ending())
+            QFAIL(qPrintable(QStringLiteral("the program ended at start: ") +
+                             Describe(*launch.ending())));
+        const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::WindowName(window), QString::fromUtf8(name).trimmed(),
+                                  kStartMs);
+    }();
+    return QTest::currentTestFailed() ? QString() : window;
+}
+
+void CheckEndsCleanly(Launch &launch, const QString &context) {
+    QString message = QStringLiteral("the program did not end after its window was closed");
+    if (!context.isEmpty())
+        message += QStringLiteral("; ") + context;
+    QTRY_VERIFY2_WITH_TIMEOUT(launch.ending(), qPrintable(message), kCloseMs);
+    QVERIFY2(!launch.ending()->crashed && launch.ending()->code == 0,
+             qPrintable(Describe(*launch.ending())));
 }
 
 } // namespace robust

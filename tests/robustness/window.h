@@ -5,12 +5,27 @@
 // closing it. The checks fail the current test (QTest) and return; callers look at
 // QTest::currentTestFailed().
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 namespace robust {
+
+class Launch;
+
+// Bounds a person would call a hang, far above what a working program needs.
+inline constexpr int kStartMs = 20000;
+inline constexpr int kShowMs = 15000;
+inline constexpr int kCloseMs = 15000;
+
+// Waits for the launched program's window to come up with the file's name (the last part of
+// its path) as the caption; returns the window, or fails the test and returns empty.
+QString WaitForWindow(Launch &launch, const QByteArray &file);
+// Waits for the program to end once its window was closed, and checks that it ended by
+// itself with code 0. The words of a failure that it did not end are followed by context.
+void CheckEndsCleanly(Launch &launch, const QString &context = {});
 
 // The screen's size.
 QSize ScreenSize();
