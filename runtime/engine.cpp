@@ -70,6 +70,19 @@ QImage AllocateFrame(QSize size) {
         [](void *p) { std::free(p); }, data);
 }
 
+// The engine leaves the fourth byte of each "bgr0" pixel undefined (often 0), while a QImage
+// of Format_RGB32 promises 0xFF there. Windows that are drawn without alpha never notice; a
+// Wayland window's buffer keeps the byte as its alpha, and the compositor shows such a
+// picture as transparent. One pass over the frame makes it keep the promise.
+void MakeOpaque(QImage &frame) {
+    const int width = frame.width();
+    for (int y = 0; y < frame.height(); ++y) {
+        auto *pixel = reinterpret_cast<std::uint32_t *>(frame.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            pixel[x] |= 0xFF000000u;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Engine> Engine::create(QString *error) {
@@ -262,7 +275,10 @@ int Engine::render(QImage &frame, QSize size) {
         frame = AllocateFrame(size);
     if (frame.isNull())
         return MPV_ERROR_NOMEM;
-    return core_->render(size, frame.bits(), size_t(frame.bytesPerLine()));
+    const int status = core_->render(size, frame.bits(), size_t(frame.bytesPerLine()));
+    if (status >= 0)
+        MakeOpaque(frame);
+    return status;
 }
 
 } // namespace runtime

@@ -8,10 +8,15 @@ packages=(
     # build
     g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev
     clang-format
+    # the desktop: Wayland (Qt's plugin, the native surface for idle inhibition), the X screen
+    # saver extension, the session bus
+    qt6-wayland qt6-base-private-dev libwayland-dev wayland-protocols libxss-dev
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg mpv strace python3
+    # the same on a Wayland compositor (weston, headless) driven through a test module of ours
+    weston libweston-10-dev libpixman-1-dev dbus-daemon
     "$@"
 )
 

@@ -55,6 +55,19 @@ bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
+// Whether every pixel of a frame carries the opaque alpha its format promises. A window whose
+// buffer has alpha (Wayland's) shows any other value as transparent.
+bool KeepsItsOpaquePromise(const QImage &frame) {
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *pixel = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            if ((pixel[x] >> 24) != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The colour a grab shows at a point given in the control's logical pixels.
 QRgb PixelAt(const QImage &shot, QPoint logical) {
     return shot.pixel((QPointF(logical) * shot.devicePixelRatio()).toPoint());
@@ -138,6 +151,8 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
+        QCOMPARE(rig.player().frame().format(), QImage::Format_RGB32);
+        QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
         rig.load(PlayerUrl(beside::Fixture("blue.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsBlue(rig.videoCentre()), kHangGuardMs);
         QCOMPARE(rig.player().message(), QString());
@@ -150,6 +165,7 @@ private slots:
         QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
         QVERIFY(IsBlue(PixelAt(shot, rig.bar().layout().video.center())));
         QCOMPARE(PixelAt(shot, QPoint(5, video.height() / 2)), qRgb(0, 0, 0));
+        QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
     }
 
     void withoutAutostartShowsTheFirstFramePaused() {
