@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "messagehook.h"
+#include "termination.h"
 
 #include <QMessageBox>
 
@@ -25,7 +26,8 @@ int &Capture(int &argc, char **argv) {
 Application::Application(int &argc, char **argv)
     : QApplication(Capture(argc, argv), argv)
     , arguments_(std::move(CapturedArguments()))
-    , filter_(new MessageHookFilter(this)) {
+    , filter_(new MessageHookFilter(this))
+    , termination_(new TerminationSignals(this)) {
     installEventFilter(filter_);
 }
 

@@ -12,9 +12,10 @@
 namespace platform {
 
 class MessageHookFilter;
+class TerminationSignals;
 
-// The application object: its title, the application-wide message hook, and the default
-// handler for errors that escape an event handler.
+// The application object: its title, the application-wide message hook, the default handler
+// for errors that escape an event handler, and a clean end when the system asks for one.
 class Application : public QApplication {
 public:
     // The hook sees each queued input message once, before any widget does; setting
@@ -50,6 +51,7 @@ private:
     QString title_;
     MessageHook hook_;
     MessageHookFilter *filter_ = nullptr;
+    TerminationSignals *termination_ = nullptr;
 };
 
 } // namespace platform

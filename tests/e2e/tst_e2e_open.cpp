@@ -67,7 +67,14 @@ private slots:
         // The control bar's full-screen button, measured from the bottom-right corner, seen
         // before and after a resize: the player fills the new client area.
         const QPoint fromCorner(52, 18);
-        const QColor buttonFace = desk.pixelAt(client.bottomRight() + QPoint(1, 1) - fromCorner);
+        QColor buttonFace;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (buttonFace = desk.pixelAt(client.bottomRight() + QPoint(1, 1) - fromCorner)).isValid(),
+            desk::kWindowBound);
+        // Where the larger window fits on the screen.
+        desk.move(window, QPoint(0, 40));
+        QTRY_COMPARE_LE_WITH_TIMEOUT(desk.outerGeometry(window).top(), 60, desk::kWindowBound);
+        client = desk.clientGeometry(window);
         const QSize larger(800, 500);
         const QPoint newCorner = client.topLeft() + QPoint(larger.width(), larger.height());
         QVERIFY(!desk::Near(desk.pixelAt(newCorner - fromCorner), buttonFace, 8));

@@ -57,6 +57,11 @@ public:
                state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
     }
     void resize(const QString &window, QSize client) override { xscreen::Resize(window, client); }
+    void move(const QString &window, QPoint topLeft) override {
+        xscreen::Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+                      QString::number(topLeft.x()), QString::number(topLeft.y())});
+    }
     void activate(const QString &window) override { xscreen::Activate(window); }
     void maximize(const QString &window) override {
         xscreen::Run(QStringLiteral("wmctrl"),
@@ -210,6 +215,10 @@ public:
         const QSize outer = client.grownBy(kQtFrame);
         request(
             QStringLiteral("resize %1 %2 %3").arg(w.pid).arg(outer.width()).arg(outer.height()));
+    }
+    void move(const QString &window, QPoint topLeft) override {
+        const Window w = find(window);
+        request(QStringLiteral("place %1 %2 %3").arg(w.pid).arg(topLeft.x()).arg(topLeft.y()));
     }
     // The maximise button of Qt's frame, second from the right.
     void maximize(const QString &window) override {

@@ -60,6 +60,8 @@ public:
     virtual bool isMaximized(const QString &window) = 0;
     // Asks for a new client size, as a person dragging the window's edge does.
     virtual void resize(const QString &window, QSize client) = 0;
+    // Puts the window, with its frame, at a place on the screen, as dragging it there does.
+    virtual void move(const QString &window, QPoint topLeft) = 0;
     // Maximises the window, as its frame's maximise button does.
     virtual void maximize(const QString &window) = 0;
     // Gives the window the keyboard focus.

@@ -6,7 +6,8 @@
  *   (what a real mouse and keyboard feed), so the program under test gets real Wayland input;
  * - the top-level windows with their owner's process id, place, size, state and title;
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
- * - the screen's size, and a resize request to a window, as an interactive resize sends it;
+ * - the screen's size; a window put in a place, as dragging it there would; a resize request to
+ *   a window, as an interactive resize sends it;
  * - the idle-inhibit protocol, which this weston lacks, recording which windows hold an
  *   inhibitor: it stands for the desktop's idle handling.
  *
@@ -249,6 +250,22 @@ static void resize_window(struct connection *c, int pid, int width, int height) 
     reply(c, "error no such window\n");
 }
 
+/* Puts a window's top-left corner (with its frame) at a place, as dragging it there would. */
+static void place_window(struct connection *c, int pid, int x, int y) {
+    struct weston_view *view;
+    wl_list_for_each(view, &c->probe->compositor->view_list, link) {
+        struct weston_desktop_surface *window = weston_surface_get_desktop_surface(view->surface);
+        if (window && weston_desktop_surface_get_pid(window) == pid) {
+            const struct weston_geometry g = weston_desktop_surface_get_geometry(window);
+            weston_view_set_position(view, (float)(x - g.x), (float)(y - g.y));
+            weston_view_schedule_repaint(view);
+            reply(c, "ok\n");
+            return;
+        }
+    }
+    reply(c, "error no such window\n");
+}
+
 static void handle_request(struct connection *c, const char *line) {
     struct weston_seat *seat = &c->probe->seat;
     struct timespec now;
@@ -275,6 +292,9 @@ static void handle_request(struct connection *c, const char *line) {
         return;
     } else if (sscanf(line, "capture %d %d %d %d %1023s", &a, &b, &w, &h, path) == 5) {
         capture(c, a, b, w, h, path);
+        return;
+    } else if (sscanf(line, "place %d %d %d", &a, &w, &h) == 3) {
+        place_window(c, a, w, h);
         return;
     } else if (sscanf(line, "resize %d %d %d", &a, &w, &h) == 3) {
         resize_window(c, a, w, h);

@@ -1,0 +1,63 @@
+// The real program ends cleanly when the system asks it to, as at logout, from kill or from the
+// terminal, on an X screen and on a Wayland compositor: while a movie plays with its sound on
+// SDL (whose audio start would otherwise take the program's signals for itself), SIGTERM,
+// SIGINT and SIGHUP each close it as closing its window does, with status 0.
+
+#include "beside.h"
+#include "desk.h"
+#include "running.h"
+#include "testmain.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using desk::Desk;
+using desk::Platform;
+
+class TestE2eEnding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endsOnTheSystemsRequest_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<int>("signal");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "SIGTERM") << SIGTERM;
+            desk::Row(platform, "SIGINT") << SIGINT;
+            desk::Row(platform, "SIGHUP") << SIGHUP;
+        }
+    }
+    void endsOnTheSystemsRequest() {
+        QFETCH(Platform, platform);
+        QFETCH(int, signal);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Running run;
+        QProcessEnvironment env = desk.environment();
+        // With no sound device, the engine's search for an output ends on SDL's silent one.
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        run.process.setProcessEnvironment(env);
+        run.process.start(beside::MakeProgramTree(dir.path(), beside::RealRuntime()),
+                          {beside::Fixture("red.flv")});
+        QVERIFY(run.process.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = desk.windowOf(run.process.processId(), QStringLiteral("red.flv"))).isEmpty(),
+            desk::kWindowBound);
+        // Playing, with its sound started.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(desk.clientGeometry(window).center()), Qt::red),
+            desk::kPictureBound);
+
+        QCOMPARE(::kill(pid_t(run.process.processId()), signal), 0);
+        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+    }
+};
+
+KESTROW_TEST_MAIN(TestE2eEnding)
+#include "tst_e2e_ending.moc"
