@@ -108,6 +108,10 @@ private slots:
             desk::kPictureBound);
         QVERIFY(desk::Near(desk.pixelAt(screen.center() + QPoint(440, 300)), Red));
         QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
+        // The pointer hides while it rests over the movie, and shows again when it moves.
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        desk.movePointer(screen.center());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.pointerShows(), desk::kWindowBound);
 
         desk.key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);

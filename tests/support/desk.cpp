@@ -3,9 +3,14 @@
 #include "xscreen.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <map>
@@ -73,6 +78,20 @@ public:
     void key(const QString &keys) override { xscreen::Key(keys); }
     void type(const QString &text) override { xscreen::Type(text); }
     int idleInhibitors(const QString &) override { return -1; }
+    // The pointer's picture through this process's own connection: a hidden pointer is one
+    // with no pixel to show.
+    bool pointerShows() override {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        Display *display = x11 ? x11->display() : nullptr;
+        XFixesCursorImage *image = display ? XFixesGetCursorImage(display) : nullptr;
+        if (!image)
+            return true;
+        const unsigned long *pixel = image->pixels;
+        const bool shows = std::any_of(pixel, pixel + image->width * image->height,
+                                       [](unsigned long argb) { return (argb >> 24) != 0; });
+        XFree(image);
+        return shows;
+    }
     QColor pixelAt(QPoint at) override { return xscreen::PixelAt(at.x(), at.y()); }
     QImage capture(const QRect &area) override {
         QProcess import;
@@ -261,6 +280,10 @@ public:
             if (stroke.shift)
                 press(42, false);
         }
+    }
+
+    bool pointerShows() override {
+        return request(QStringLiteral("pointer")) != QLatin1String("ok hidden");
     }
 
     QColor pixelAt(QPoint at) override {

@@ -77,6 +77,9 @@ public:
     // which has no such thing.
     virtual int idleInhibitors(const QString &window) = 0;
 
+    // Whether the mouse pointer shows, or a program over which it rests hid it.
+    virtual bool pointerShows() = 0;
+
     virtual QColor pixelAt(QPoint at) = 0;
     // A picture of part of the screen; null when none could be taken.
     virtual QImage capture(const QRect &area) = 0;

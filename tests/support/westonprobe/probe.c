@@ -5,6 +5,7 @@
  * - a seat of its own with a pointer and a keyboard, fed through weston's own input path
  *   (what a real mouse and keyboard feed), so the program under test gets real Wayland input;
  * - the top-level windows with their owner's process id, place, size, state and title;
+ * - whether the pointer shows;
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
  * - the screen's size; a window put in a place, as dragging it there would; a resize request to
  *   a window, as an interactive resize sends it;
@@ -225,6 +226,12 @@ static void capture(struct connection *c, int x, int y, int width, int height, c
     reply(c, "ok\n");
 }
 
+/* Whether the pointer shows: a client hides it by giving it no picture. */
+static void pointer_state(struct connection *c) {
+    struct weston_pointer *pointer = weston_seat_get_pointer(&c->probe->seat);
+    reply(c, pointer && pointer->sprite ? "ok shown\n" : "ok hidden\n");
+}
+
 static void screen_size(struct connection *c) {
     struct weston_compositor *compositor = c->probe->compositor;
     if (wl_list_empty(&compositor->output_list)) {
@@ -284,6 +291,9 @@ static void handle_request(struct connection *c, const char *line) {
         notify_key(seat, &now, (uint32_t)a,
                    b ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
                    STATE_UPDATE_AUTOMATIC);
+    } else if (strcmp(line, "pointer") == 0) {
+        pointer_state(c);
+        return;
     } else if (strcmp(line, "screen") == 0) {
         screen_size(c);
         return;
