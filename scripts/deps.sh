@@ -8,10 +8,14 @@ packages=(
     # build
     g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev
     clang-format
+    # packaging: icons drawn from the SVG, CPack's dependency reading
+    librsvg2-bin dpkg-dev
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg mpv strace python3
+    # tests of the package: the desktop's and Debian's validators, the manual page reader
+    desktop-file-utils appstream man-db lintian
     "$@"
 )
 
