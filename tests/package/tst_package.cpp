@@ -89,14 +89,14 @@ class TestPackage : public QObject {
 
     QString Unpacked(const QString &path) const { return root_.filePath(path); }
 
-    // The command the desktop entry starts, split as a desktop's launcher splits it.
-    QStringList MenuCommand() const {
+    // A key's value in the unpacked desktop entry.
+    QString DesktopKey(const QString &key) const {
         QFile entry(Unpacked(AppFile("usr/share/applications/", ".desktop")));
         if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
         for (const QString &line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
-            if (line.startsWith(QLatin1String("Exec=")))
-                return QProcess::splitCommand(line.mid(5));
+            if (line.startsWith(key + u'='))
+                return line.mid(key.size() + 1);
         }
         return {};
     }
@@ -230,7 +230,8 @@ private slots:
     // What a person gets from the menu entry: the unpacked program finds its runtime and
     // plays the file it was given in its window.
     void playsFromMenuCommand() {
-        QStringList command = MenuCommand();
+        // Split as a desktop's launcher splits it.
+        QStringList command = QProcess::splitCommand(DesktopKey(QStringLiteral("Exec")));
         QVERIFY(!command.isEmpty());
         QCOMPARE(command.first(), QStringLiteral("kestrow"));
         const QString program = Unpacked(QStringLiteral("usr/bin/") + command.takeFirst());
@@ -254,6 +255,13 @@ private slots:
             [&] { return xscreen::Near(seen = xscreen::PixelAt(centre.x(), centre.y()), Qt::red); },
             kStartBound);
         QVERIFY2(playing, qPrintable(QStringLiteral("the window's centre is ") + seen.name()));
+
+        // On X11 a desktop ties the window to its menu entry by the window's class.
+        const QString wmClass = xscreen::Run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
+        const QString entryClass = DesktopKey(QStringLiteral("StartupWMClass"));
+        QVERIFY(!entryClass.isEmpty());
+        QVERIFY2(wmClass.contains(u'"' + entryClass + u'"'), qPrintable(wmClass));
     }
 };
 
