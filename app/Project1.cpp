@@ -5,7 +5,7 @@
 int main(int argc, char *argv[]) {
     platform::Application app(argc, argv);
     app.SetTitle(QStringLiteral("Kestrow 1.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrow"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrow.Kestrow"));
 
     TForm1 Form1;
     Form1.show();

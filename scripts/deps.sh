@@ -11,12 +11,16 @@ packages=(
     # the desktop: Wayland (Qt's plugin, the native surface for idle inhibition), the X screen
     # saver extension, the session bus
     qt6-wayland qt6-base-private-dev libwayland-dev wayland-protocols libxss-dev
+    # packaging: icons drawn from the SVG, CPack's dependency reading
+    librsvg2-bin dpkg-dev
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours
     weston libweston-10-dev libpixman-1-dev dbus-daemon
+    # tests of the package: the desktop's and Debian's validators, the manual page reader
+    desktop-file-utils appstream man-db lintian
     "$@"
 )
 

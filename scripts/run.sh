@@ -2,10 +2,7 @@
 # Builds Kestrow and plays the file named, or a sample clip made on first use.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-build=$root/build/release
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+build=$("$root/scripts/release-build.sh")
 
 clip=${1:-}
 if [ -z "$clip" ]; then
