@@ -98,8 +98,8 @@ def main():
     lines = [f"### Start to first frame on weston and on X11, {datetime.date.today().isoformat()}",
              "",
              f"Machine: {os.cpu_count()} cores, {bench.cpu_model()}; X screen "
-             f"{screen.width}x{screen.height} (Xvfb) with openbox and weston (headless, "
-             f"pixman) of the same size.",
+             f"{screen.width}x{screen.height} (Xvfb) with openbox and weston",
+             "(headless, pixman) of the same size.",
              f"Kestrow only, {runs} each, alternating; load average (1/5/15 min) {load_before} "
              f"before and {load_after} after; {minutes:.1f} min of measuring.",
              "",
