@@ -419,6 +419,15 @@ def cpu_model():
     return platform.processor() or "?"
 
 
+def write_report(lines, path):
+    """Writes the report's lines to the file and to stdout."""
+    report = "\n".join(lines) + "\n"
+    with open(path, "w") as f:
+        f.write(report)
+    print()
+    print(report)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--tree", required=True, help="Kestrow's runnable tree")
@@ -558,11 +567,7 @@ def main():
     for text, value, met in checks:
         lines.append(f"| {text} | {value} | {'yes' if met else 'NO'} |")
 
-    report = "\n".join(lines) + "\n"
-    with open(args.out, "w") as f:
-        f.write(report)
-    print()
-    print(report)
+    write_report(lines, args.out)
 
 
 if __name__ == "__main__":

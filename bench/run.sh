@@ -3,6 +3,8 @@
 # clips, starts a virtual X screen of its own with a window manager and runs bench.py on it.
 # Results go to stdout and to build/bench/results.md. With --trace it runs trace.py instead:
 # one start and one full-screen switch of Kestrow, with a timeline of its calls into libmpv.
+# With --wayland it runs wayland.py: Kestrow's start to first frame on a headless weston beside
+# the X screen (results in build/bench/wayland.md).
 # See bench/README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,9 +13,9 @@ build=$root/build/bench
 runs=${RUNS:-5}
 mode=${1:-}
 case $mode in
-"" | --trace) ;;
+"" | --trace | --wayland) ;;
 *)
-    echo "usage: bench/run.sh [--trace]" >&2
+    echo "usage: bench/run.sh [--trace | --wayland]" >&2
     exit 2
     ;;
 esac
@@ -27,6 +29,19 @@ nice cmake --build "$build" -j 2 >/dev/null
 nice g++ -std=c++20 -O2 -Wall -Wextra "$bench/xwatch.cpp" -o "$build/xwatch" -lX11 -lXext -lXtst
 nice g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC "$bench/apitrace.cpp" \
     -o "$build/libapitrace.so" $(pkg-config --cflags mpv)
+if [ "$mode" = --wayland ]; then
+    # The tests' weston module, which lets the benchmark read weston's screen and windows.
+    protocol=idle-inhibit-unstable-v1
+    xml=$(pkg-config --variable=pkgdatadir wayland-protocols)/unstable/idle-inhibit/$protocol.xml
+    gen=$build/westonprobe
+    mkdir -p "$gen"
+    wayland-scanner server-header "$xml" "$gen/$protocol-server-protocol.h"
+    wayland-scanner private-code "$xml" "$gen/$protocol-protocol.c"
+    nice gcc -std=c11 -O2 -Wall -Wextra -shared -fPIC -I"$gen" \
+        "$root/tests/support/westonprobe/probe.c" "$gen/$protocol-protocol.c" \
+        -o "$build/westonprobe.so" \
+        $(pkg-config --cflags --libs libweston-10 libweston-desktop-10 wayland-server)
+fi
 
 # 20 s of a moving test pattern with a tone, made once; delete the folder to make them again.
 clips=$build/clips
@@ -44,13 +59,19 @@ clip() { # name, size, then the codec arguments
 }
 clip sorenson_360p.flv 640x360 -c:v flv1 -q:v 3 -c:a libmp3lame -b:a 96k
 clip h264_720p.flv 1280x720 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
-clip h264_1080p.flv 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
+if [ "$mode" != --wayland ]; then # which needs only the two smaller ones
+    clip h264_1080p.flv 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
+fi
 
 # A display of our own with a common monitor's screen, counted down from :9 so as not to take
 # the ones the test runs count up to (with-display.sh keeps below :10, where mpv turns shared
 # memory off).
 export KESTROW_SCREEN=1920x1080 KESTROW_DISPLAYS="9 8 7 6 5 4 3"
-if [ "$mode" = --trace ]; then
+if [ "$mode" = --wayland ]; then
+    KESTROW_WESTON_MODULE=$build/westonprobe.so nice "$root/scripts/with-display.sh" \
+        python3 -B "$bench/wayland.py" --tree "$build/kestrow" --clips "$clips" \
+        --xwatch "$build/xwatch" --runs "$runs" --out "$build/wayland.md"
+elif [ "$mode" = --trace ]; then
     nice "$root/scripts/with-display.sh" python3 -B "$bench/trace.py" --tree "$build/kestrow" \
         --clip "$clips/h264_720p.flv" --xwatch "$build/xwatch" --preload "$build/libapitrace.so"
 else
