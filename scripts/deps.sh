@@ -12,6 +12,8 @@ packages=(
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg mpv strace python3
+    # a private session bus for the tests of the desktop's media controls
+    dbus-daemon dbus-session-bus-common
     "$@"
 )
 
