@@ -1,7 +1,5 @@
 #include "loudnessmemory.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QSettings>
 
 #include <algorithm>
@@ -13,46 +11,36 @@ namespace {
 constexpr char kVolumeKey[] = "volume";
 constexpr char kMutedKey[] = "muted";
 
-// One settings object for the process, a child of the application: a drag of the volume
-// slider changes it many times a second, and Qt writes the file once the changes settle
-// (and at the latest when the application ends) rather than at every change.
-QSettings *Settings() {
-    static QPointer<QSettings> settings;
-    if (!settings && QCoreApplication::instance())
-        settings =
-            new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("kestrow"),
-                          QStringLiteral("kestrow"), QCoreApplication::instance());
-    return settings;
+// $XDG_CONFIG_HOME/kestrow/kestrow.conf. Made for each use: Qt keeps the parsed file and
+// reads it again only when it has changed (another instance may have written it), and the
+// write happens as the object goes.
+QSettings Settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("kestrow"),
+                     QStringLiteral("kestrow"));
 }
 
 } // namespace
 
 Loudness RememberedLoudness(int defaultVolume) {
     Loudness loudness{defaultVolume, false};
-    QSettings *settings = Settings();
-    if (!settings)
-        return loudness;
-    // Another instance may have written since this one last read.
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
+    const QSettings settings = Settings();
+    // Unreadable or damaged: as if nothing had been chosen.
+    if (settings.status() != QSettings::NoError)
         return loudness;
     bool ok = false;
-    const int volume = settings->value(kVolumeKey).toInt(&ok);
+    const int volume = settings.value(kVolumeKey).toInt(&ok);
     if (ok && volume >= 0 && volume <= 100)
         loudness.volume = volume;
-    const QString muted = settings->value(kMutedKey).toString();
-    loudness.muted = muted == QLatin1String("true");
+    loudness.muted = settings.value(kMutedKey).toString() == QLatin1String("true");
     return loudness;
 }
 
 void RememberVolume(int percent) {
-    if (QSettings *settings = Settings())
-        settings->setValue(kVolumeKey, std::clamp(percent, 0, 100));
+    Settings().setValue(kVolumeKey, std::clamp(percent, 0, 100));
 }
 
 void RememberMuted(bool muted) {
-    if (QSettings *settings = Settings())
-        settings->setValue(kMutedKey, muted);
+    Settings().setValue(kMutedKey, muted);
 }
 
 } // namespace runtime

@@ -57,7 +57,8 @@ QVariant SessionBus::property(const QString &service, const QString &path, const
     QDBusMessage get = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << interface << name;
-    const QDBusMessage reply = connection_.call(get);
+    // Events go on meanwhile: the service asked may live in this very process.
+    const QDBusMessage reply = connection_.call(get, QDBus::BlockWithGui);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return Unpacked(reply.arguments().constFirst().value<QDBusVariant>().variant());
