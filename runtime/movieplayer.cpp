@@ -3,6 +3,7 @@
 #include "controlbar.h"
 #include "engine.h"
 #include "engineshelf.h"
+#include "loudnessmemory.h"
 #include "mpvcore.h"
 #include "playerurl.h"
 #include "regularfile.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime {
@@ -29,7 +31,7 @@ MoviePlayer::MoviePlayer(ControlBar &bar, QObject *parent)
     connect(&bar_, &ControlBar::playPauseClicked, this, &MoviePlayer::togglePause);
     connect(&bar_, &ControlBar::muteClicked, this, &MoviePlayer::toggleMute);
     connect(&bar_, &ControlBar::seekRequested, this, &MoviePlayer::onSeekRequested);
-    connect(&bar_, &ControlBar::volumeRequested, this, &MoviePlayer::onVolumeRequested);
+    connect(&bar_, &ControlBar::volumeRequested, this, &MoviePlayer::setVolume);
 }
 
 MoviePlayer::~MoviePlayer() {
@@ -60,6 +62,7 @@ void MoviePlayer::loadMovie(const QString &url) {
     if (videoPath.isNull())
         return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
                         .arg(parsed.fileUrl));
+    videoPath_ = videoPath;
     videoName_ = DisplayName(videoPath);
     const RegularFile video = OpenRegularFile(videoPath);
     if (!video.file)
@@ -97,15 +100,18 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::volumeChanged, &bar_,
             [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
     connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) { atEnd_ = atEnd; });
-    // A new control starts unmuted at the movie's volume, whatever engine it was given.
-    e->setMuted(false);
-    e->setVolume(movie_.volume);
+    // A new control starts with the volume and mute the user last chose (the movie's volume
+    // before any), whatever engine it was given.
+    const Loudness loudness = RememberedLoudness(movie_.volume);
+    e->setMuted(loudness.muted);
+    e->setVolume(loudness.volume);
 }
 
 void MoviePlayer::resetState() {
     failed_ = true;
     loaded_ = false;
     atEnd_ = false;
+    stopped_ = false;
     hasPicture_ = false;
     frame_ = QImage();
     positions_->clear();
@@ -144,7 +150,13 @@ void MoviePlayer::play() {
         return;
     if (atEnd_)
         engine_->seekTo(0, true);
+    stopped_ = false;
     engine_->setPaused(false);
+}
+
+void MoviePlayer::pause() {
+    if (playable())
+        engine_->setPaused(true);
 }
 
 void MoviePlayer::togglePause() {
@@ -153,7 +165,18 @@ void MoviePlayer::togglePause() {
     if (paused_)
         play();
     else
-        engine_->setPaused(true);
+        pause();
+}
+
+void MoviePlayer::stop() {
+    if (!playable())
+        return;
+    engine_->setPaused(true);
+    engine_->seekTo(0, true);
+    stopped_ = true;
+    // Nothing the bar shows may change (a movie paused at its start already), but the state
+    // does.
+    emit viewChanged();
 }
 
 void MoviePlayer::rewind() {
@@ -162,8 +185,10 @@ void MoviePlayer::rewind() {
 }
 
 void MoviePlayer::toggleMute() {
-    if (playable())
-        engine_->setMuted(!muted_);
+    if (!playable())
+        return;
+    engine_->setMuted(!muted_);
+    RememberMuted(!muted_);
 }
 
 void MoviePlayer::seekBy(double seconds) {
@@ -171,14 +196,21 @@ void MoviePlayer::seekBy(double seconds) {
         engine_->seekBy(seconds);
 }
 
+void MoviePlayer::seekTo(double seconds) {
+    onSeekRequested(seconds, true);
+}
+
 void MoviePlayer::onSeekRequested(double seconds, bool final) {
     if (playable())
         engine_->seekTo(seconds, final);
 }
 
-void MoviePlayer::onVolumeRequested(int percent) {
-    if (playable())
-        engine_->setVolume(percent);
+void MoviePlayer::setVolume(int percent) {
+    if (!playable())
+        return;
+    percent = std::clamp(percent, 0, 100);
+    engine_->setVolume(percent);
+    RememberVolume(percent);
 }
 
 void MoviePlayer::onPaused(bool paused) {

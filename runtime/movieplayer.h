@@ -29,15 +29,25 @@ public:
     // Starts or resumes playback, from the start again when at the end. Harmless when
     // nothing is loaded.
     void play();
+    void pause();
     void togglePause();
+    // Pauses at the start; playing again starts from there.
+    void stop();
     void rewind();
     void toggleMute();
     void seekBy(double seconds);
+    void seekTo(double seconds);
+    // The user's choice of volume (0 to 100), remembered for the next control.
+    void setVolume(int percent);
 
     // A video is loaded or loading, with no problem so far.
     bool playable() const;
     bool paused() const { return paused_; }
     bool muted() const { return muted_; }
+    // Stopped since the last stop(), until playback starts again.
+    bool stopped() const { return stopped_; }
+    // The video asked for by the last load, as an absolute path; empty when none was.
+    const QString &videoPath() const { return videoPath_; }
     double seekStep() const { return movie_.seekStep; }
     // An error or "loading" line to show over the video area; empty when none.
     const QString &message() const { return message_; }
@@ -64,19 +74,20 @@ private:
     void onPaused(bool paused);
     void onMuted(bool muted);
     void onSeekRequested(double seconds, bool final);
-    void onVolumeRequested(int percent);
     void onPlaybackFailed(const QString &reason);
 
     ControlBar &bar_;
     std::unique_ptr<Engine> engine_;
     ValueThrottle *positions_;
     PlayerMovie movie_;
+    QString videoPath_;
     QString videoName_;
     QString message_;
     QImage frame_;
     bool paused_ = true;
     bool muted_ = false;
     bool atEnd_ = false;
+    bool stopped_ = false;
     bool loaded_ = false; // the engine has opened the file
     bool hasPicture_ = false;
     bool failed_ = true; // nothing playable: no video yet, or it failed

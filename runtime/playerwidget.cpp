@@ -1,6 +1,7 @@
 #include "playerwidget.h"
 
 #include "controlbarpainter.h"
+#include "desktop/mprisservice.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,6 +59,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
     connect(&player_, &MoviePlayer::viewChanged, this, &PlayerWidget::onViewChanged);
+    FollowOnDesktop(this);
 }
 
 PlayerWidget::~PlayerWidget() = default;
@@ -139,6 +141,23 @@ void PlayerWidget::keyPressEvent(QKeyEvent *event) {
         break;
     case Qt::Key_Right:
         player_.seekBy(player_.seekStep());
+        break;
+    // The keyboard's media keys, while the window has the focus.
+    case Qt::Key_MediaPlay:
+        player_.play();
+        break;
+    case Qt::Key_MediaPause:
+        player_.pause();
+        break;
+    case Qt::Key_MediaTogglePlayPause:
+        player_.togglePause();
+        break;
+    case Qt::Key_MediaStop:
+        player_.stop();
+        break;
+    case Qt::Key_MediaNext:
+    case Qt::Key_MediaPrevious:
+        // One file: nothing before or after it.
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -18,9 +18,11 @@ packages=(
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours
-    weston libweston-10-dev libpixman-1-dev dbus-daemon
+    weston libweston-10-dev libpixman-1-dev
     # tests of the package: the desktop's and Debian's validators, the manual page reader
     desktop-file-utils appstream man-db lintian
+    # a private session bus for the tests of the desktop's media controls and screen saver
+    dbus-daemon dbus-session-bus-common
     "$@"
 )
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,7 +126,14 @@ struct Rig {
 class TestPlayer : public QObject {
     Q_OBJECT
 
+    // The volume and mute a test chooses are remembered; each test starts with none chosen.
+    std::unique_ptr<QTemporaryDir> settings_;
+
 private slots:
+    void init() {
+        settings_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
+    }
     void playsEachKindOfClip_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("hasPicture");
@@ -201,8 +209,8 @@ private slots:
     }
 
     // The next control carries on with the engine of the one it replaces, and must still look
-    // and behave like a new control on a new load: from the start, unmuted, with the clip's
-    // duration, and with what the file holds now.
+    // and behave like a new control on a new load: from the start, with the clip's duration,
+    // with what the file holds now, and muted as the user left the last one.
     void aReplacingControlStartsAfresh_data() {
         QTest::addColumn<QString>("next"); // "same" file, "rewritten" in its place, or "other"
         QTest::addColumn<bool>("autostart");
@@ -251,8 +259,8 @@ private slots:
             QCOMPARE(rig.bar().position(), 0.0);
             QVERIFY(rig.player().paused());
         }
-        QVERIFY(!rig.bar().muted());
-        QVERIFY(!rig.player().muted());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QVERIFY(rig.player().muted());
     }
 
     // An engine no control takes goes at once, and with it its hold on the file.

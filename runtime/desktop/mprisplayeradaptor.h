@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QVariantMap>
+
+namespace runtime {
+
+class MoviePlayer;
+class MprisService;
+
+// The control that plays, as the desktop's media controls see and drive it (the MPRIS
+// interface org.mpris.MediaPlayer2.Player). Values are read from the control when asked;
+// the service tells the desktop when they change. Times are microseconds.
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(double MinimumRate READ rate)
+    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(bool CanGoNext READ canGoElsewhere)
+    Q_PROPERTY(bool CanGoPrevious READ canGoElsewhere)
+    Q_PROPERTY(bool CanPlay READ canControl)
+    Q_PROPERTY(bool CanPause READ canControl)
+    Q_PROPERTY(bool CanSeek READ canControl)
+    Q_PROPERTY(bool CanControl READ canControl)
+
+public:
+    MprisPlayerAdaptor(const MprisService &service, QObject *object);
+
+    // "Playing", "Paused" or "Stopped" (nothing playable, or stopped).
+    QString playbackStatus() const;
+    // The player plays at normal speed only.
+    double rate() const { return 1.0; }
+    void setRate(double) {}
+    // The track id, the length once known, the file's name as title and its URL.
+    QVariantMap metadata() const;
+    // The control's volume, 0.0 to 1.0.
+    double volume() const;
+    void setVolume(double volume);
+    qlonglong position() const;
+    // One file, nothing before or after it.
+    bool canGoElsewhere() const { return false; }
+    bool canControl() const { return true; }
+
+public slots:
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong Offset);
+    void SetPosition(const QDBusObjectPath &TrackId, qlonglong Position);
+    // Refused with an error reply, which needs the call's message.
+    void OpenUri(const QString &Uri, const QDBusMessage &message);
+
+signals:
+    // The position jumped (a seek, or a new control starting from the beginning).
+    void Seeked(qlonglong Position);
+
+private:
+    // Does action on the control described, if any.
+    void act(void (MoviePlayer::*action)());
+
+    const MprisService &service_;
+};
+
+} // namespace runtime

@@ -1,0 +1,175 @@
+// The control and the desktop, in the runtime's own process on a private session bus: which
+// controls the media-controls service describes as they come and go, and the volume and mute
+// that the next control starts with, whatever state the settings file is in.
+
+#include "beside.h"
+#include "controlbar.h"
+#include "movieplayer.h"
+#include "playercontrol.h"
+#include "playerwidget.h"
+#include "sessionbus.h"
+
+#include <QCoreApplication>
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kAnswerBound = 10000;
+
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+QString Service() {
+    return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1")
+        .arg(QCoreApplication::applicationPid());
+}
+
+QString Url(const char *clip) {
+    return QStringLiteral("file://" KESTROW_SOURCE_DIR "/resources/play.swf?file=file://") +
+           beside::Fixture(clip) + QStringLiteral("&autostart=true");
+}
+
+std::unique_ptr<runtime::PlayerControl> Control(QWidget &owner) {
+    return std::unique_ptr<runtime::PlayerControl>(
+        runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
+}
+
+bool Load(runtime::PlayerControl &control, const char *clip) {
+    return !control.invoke("LoadMovie", {0, Url(clip)}).failed();
+}
+
+// Lets the event loop run a few turns, long enough for anything queued to happen.
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SessionBus> bus_;
+    std::unique_ptr<QTemporaryDir> settings_;
+    QWidget owner_;
+
+    QVariant Player(const char *name) {
+        return bus_->property(Service(), kPath, kPlayer, QLatin1String(name));
+    }
+    QString SettingsFile() const {
+        return settings_->filePath(QStringLiteral("kestrow/kestrow.conf"));
+    }
+
+private slots:
+    void initTestCase() {
+        bus_ = std::make_unique<SessionBus>();
+        QVERIFY(bus_->ready());
+        // The runtime's own connection goes to the private bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toUtf8());
+        owner_.resize(480, 286);
+        owner_.show();
+    }
+    void init() {
+        settings_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
+    }
+
+    // The start-up probe and a control with nothing loaded are not players to the desktop;
+    // the control that plays is, until no control plays any more.
+    void describesTheControlThatPlays() {
+        {
+            const auto probe = Control(owner_);
+            QCOMPARE(probe->invoke("FlashVersion", {}).failed(), false);
+        }
+        const auto idle = Control(owner_);
+        Settle();
+        QVERIFY(!bus_->hasName(Service()));
+
+        auto playing = Control(owner_);
+        QVERIFY(Load(*playing, "red.flv"));
+        QTRY_VERIFY_WITH_TIMEOUT(bus_->hasName(Service()), kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Player("PlaybackStatus").toString(), QStringLiteral("Playing"),
+                                  kAnswerBound);
+        const QVariant firstTrack =
+            Player("Metadata").toMap().value(QStringLiteral("mpris:trackid"));
+
+        // Replaced in one turn, as the full-screen switch does: the name never leaves the bus,
+        // and it describes the new control, a new track.
+        QDBusServiceWatcher watcher(Service(), bus_->connection(),
+                                    QDBusServiceWatcher::WatchForOwnerChange);
+        QSignalSpy owners(&watcher, &QDBusServiceWatcher::serviceOwnerChanged);
+        playing.reset();
+        playing = Control(owner_);
+        QVERIFY(Load(*playing, "blue.flv"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            Player("Metadata").toMap().value(QStringLiteral("xesam:title")).toString(),
+            QStringLiteral("blue.flv"), kAnswerBound);
+        QVERIFY(Player("Metadata").toMap().value(QStringLiteral("mpris:trackid")) != firstTrack);
+        QCOMPARE(owners.size(), 0);
+
+        // A control whose file cannot be played leaves nothing to describe.
+        QVERIFY(Load(*playing, "not_video.flv"));
+        QTRY_VERIFY_WITH_TIMEOUT(!bus_->hasName(Service()), kAnswerBound);
+        QVERIFY(Load(*playing, "red.flv"));
+        QTRY_VERIFY_WITH_TIMEOUT(bus_->hasName(Service()), kAnswerBound);
+        playing.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!bus_->hasName(Service()), kAnswerBound);
+    }
+
+    // The volume and mute chosen in one control are where the next starts.
+    void theNextControlStartsAsTheUserLeftTheLast() {
+        auto control = Control(owner_);
+        QVERIFY(Load(*control, "red.flv"));
+        runtime::MoviePlayer &player = control->widget()->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player.playable() && !player.paused(), kAnswerBound);
+        player.setVolume(40);
+        player.toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().muted(), kAnswerBound);
+
+        control = Control(owner_);
+        QVERIFY(Load(*control, "red.flv"));
+        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->bar().volume(), 40, kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().muted(), kAnswerBound);
+    }
+
+    // Settings that cannot be read, or not understood, give the player movie's volume.
+    void badSettingsGiveTheDefault_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::newRow("unreadable") << QByteArray();
+        QTest::newRow("not settings") << QByteArray("\x00\xff\xfe[[[\n=\n\x01", 10);
+        QTest::newRow("values out of range") << QByteArray("[General]\nvolume=250\nmuted=maybe\n");
+        QTest::newRow("values not numbers") << QByteArray("[General]\nvolume=loud\n");
+    }
+    void badSettingsGiveTheDefault() {
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(SettingsFile()));
+        } else {
+            QFile file(SettingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        auto control = Control(owner_);
+        QVERIFY(Load(*control, "red.flv"));
+        runtime::MoviePlayer &player = control->widget()->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player.playable() && !player.paused(), kAnswerBound);
+        QCOMPARE(control->widget()->bar().volume(), 100);
+        QVERIFY(!control->widget()->bar().muted());
+        // And a choice made now still works.
+        player.setVolume(30);
+        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->bar().volume(), 30, kAnswerBound);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

@@ -1,0 +1,65 @@
+#include "sessionbus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+constexpr int kStartMs = 10000;
+constexpr char kConnectionName[] = "kestrow-test-bus";
+
+// A map as it comes off the bus stays marshalled until asked for.
+QVariant Unpacked(const QVariant &value) {
+    if (value.canConvert<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentType() == QDBusArgument::MapType) {
+            QVariantMap map = qdbus_cast<QVariantMap>(argument);
+            for (QVariant &entry : map)
+                entry = Unpacked(entry);
+            return map;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+SessionBus::SessionBus()
+    : connection_(QString()) {
+    daemon_.process.start(QStringLiteral("dbus-daemon"),
+                          {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address")});
+    if (!daemon_.process.waitForStarted(kStartMs))
+        return;
+    while (!daemon_.process.canReadLine() && daemon_.process.waitForReadyRead(kStartMs)) {
+    }
+    address_ = QString::fromUtf8(daemon_.process.readLine()).trimmed();
+    if (!address_.isEmpty())
+        connection_ = QDBusConnection::connectToBus(address_, QLatin1String(kConnectionName));
+}
+
+SessionBus::~SessionBus() {
+    QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+}
+
+QString SessionBus::environment() const {
+    return QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address_;
+}
+
+bool SessionBus::hasName(const QString &name) const {
+    return connection_.isConnected() && connection_.interface()->isServiceRegistered(name);
+}
+
+QVariant SessionBus::property(const QString &service, const QString &path, const QString &interface,
+                              const QString &name) const {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << interface << name;
+    // Events go on meanwhile: the service asked may live in this very process.
+    const QDBusMessage reply = connection_.call(get, QDBus::BlockWithGui);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return Unpacked(reply.arguments().constFirst().value<QDBusVariant>().variant());
+}
