@@ -96,7 +96,10 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::mutedChanged, this, &MoviePlayer::onMuted);
     connect(e, &Engine::volumeChanged, &bar_,
             [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
-    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) { atEnd_ = atEnd; });
+    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) {
+        atEnd_ = atEnd;
+        updatePlaying();
+    });
     // A new control starts unmuted at the movie's volume, whatever engine it was given.
     e->setMuted(false);
     e->setVolume(movie_.volume);
@@ -110,6 +113,7 @@ void MoviePlayer::resetState() {
     frame_ = QImage();
     positions_->clear();
     bar_.reset();
+    updatePlaying();
 }
 
 void MoviePlayer::fail(const QString &message) {
@@ -128,7 +132,16 @@ void MoviePlayer::onPlaybackFailed(const QString &reason) {
 
 void MoviePlayer::setMessage(const QString &message) {
     message_ = message;
+    updatePlaying();
     emit viewChanged();
+}
+
+void MoviePlayer::updatePlaying() {
+    const bool playing = playable() && loaded_ && !paused_ && !atEnd_ && message_.isEmpty();
+    if (playing == playing_)
+        return;
+    playing_ = playing;
+    emit playingChanged(playing);
 }
 
 bool MoviePlayer::playable() const {
@@ -184,6 +197,7 @@ void MoviePlayer::onVolumeRequested(int percent) {
 void MoviePlayer::onPaused(bool paused) {
     paused_ = paused;
     bar_.setPlaying(!paused);
+    updatePlaying();
     emit viewChanged();
 }
 

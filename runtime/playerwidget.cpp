@@ -58,6 +58,12 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
     connect(&player_, &MoviePlayer::viewChanged, this, &PlayerWidget::onViewChanged);
+    connect(&player_, &MoviePlayer::playingChanged, this, [this](bool playing) {
+        if (playing)
+            awake_.emplace(this);
+        else
+            awake_.reset();
+    });
 }
 
 PlayerWidget::~PlayerWidget() = default;
