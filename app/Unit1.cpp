@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include "PointerHider.h"
 #include "executable.h"
 
 #include <QFileDialog>
@@ -38,6 +39,7 @@ TForm1::TForm1(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
+    Pointer = new PointerHider(*this);
     FormCreate(this);
 }
 

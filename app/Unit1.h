@@ -6,11 +6,13 @@
 #include "ShockwaveFlashObjects_TLB.h"
 #include "messages.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
+class PointerHider;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -54,6 +56,12 @@ public:
     int SavedTop = 0;
     int SavedWidth = 0;
     int SavedHeight = 0;
+    // Beside the saved bounds: the frame around the client area then, to turn the outer
+    // bounds back into the client area that Qt sets, and whether the window was maximised.
+    QMargins SavedFrame;
+    bool SavedMaximized = false;
+    // Hides the mouse pointer while it rests over the full-screen window.
+    PointerHider *Pointer = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

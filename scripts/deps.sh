@@ -14,7 +14,7 @@ packages=(
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
-    xvfb libgl1-mesa-dri x11-utils xdotool imagemagick openbox ffmpeg mpv strace python3
+    xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours
     weston libweston-10-dev libpixman-1-dev dbus-daemon
     "$@"

@@ -3,16 +3,26 @@
 # stops both. The display number stays below 10: mpv turns shared memory off above that.
 # KESTROW_SCREEN sets the screen size (1280x800), KESTROW_DISPLAYS the display numbers tried
 # in turn (3 to 9). The command finds the X server's process id in KESTROW_XVFB_PID.
+#
+# With KESTROW_WESTON_MODULE naming the tests' weston probe module, a Wayland compositor of the
+# same size runs beside it (weston, headless, software rendering) with that module loaded; the
+# command finds it through KESTROW_WAYLAND_DISPLAY, KESTROW_WAYLAND_RUNTIME (its runtime
+# folder) and KESTROW_WESTON_PROBE (the module's socket). WAYLAND_DISPLAY itself stays unset,
+# so that programs keep to the X screen unless told otherwise.
 set -euo pipefail
 screen=${KESTROW_SCREEN:-1280x800}
 displays=${KESTROW_DISPLAYS:-3 4 5 6 7 8 9}
 
 xvfb=""
 wm=""
+weston=""
+wayland_runtime=""
 cleanup() {
+    [ -n "$weston" ] && kill "$weston" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
+    [ -n "$wayland_runtime" ] && rm -rf "$wayland_runtime"
 }
 trap cleanup EXIT INT TERM
 
@@ -54,5 +64,29 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 wm_up || { echo "with-display: openbox did not start" >&2; exit 1; }
+
+if [ -n "${KESTROW_WESTON_MODULE:-}" ]; then
+    wayland_runtime=$(mktemp -d)
+    chmod 700 "$wayland_runtime"
+    export KESTROW_WAYLAND_RUNTIME=$wayland_runtime
+    export KESTROW_WAYLAND_DISPLAY=kestrow-wayland
+    export KESTROW_WESTON_PROBE=$wayland_runtime/probe
+    XDG_RUNTIME_DIR=$wayland_runtime KESTROW_WESTON_PROBE=$KESTROW_WESTON_PROBE \
+        weston --backend=headless-backend.so --use-pixman --socket="$KESTROW_WAYLAND_DISPLAY" \
+        --width="${screen%x*}" --height="${screen#*x}" --idle-time=0 \
+        --modules="$KESTROW_WESTON_MODULE" --log="$wayland_runtime/weston.log" \
+        >/dev/null 2>&1 &
+    weston=$!
+    for _ in $(seq 100); do
+        [ -S "$KESTROW_WESTON_PROBE" ] && break
+        kill -0 "$weston" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -S "$KESTROW_WESTON_PROBE" ] || {
+        echo "with-display: weston did not start" >&2
+        cat "$wayland_runtime/weston.log" >&2 2>/dev/null || true
+        exit 1
+    }
+fi
 
 "$@"

@@ -1,37 +1,36 @@
-// Full screen as a person meets it: the real program plays a movie named on its command line
-// on an X screen with a window manager; a click on the control bar's full-screen button fills
-// the screen with the movie, Esc brings the window back where and as it was, and a right-click
-// on the picture opens no menu.
+// Full screen as a person meets it, on an X screen with a window manager and on a Wayland
+// compositor: the real program plays a movie named on its command line; a click on the control
+// bar's full-screen button fills the screen with the movie, above other windows; Esc brings the
+// window back as it was (maximised too, when it was); a right-click on the picture opens no
+// menu; the pointer hides while it rests over the full-screen movie.
 
 #include "beside.h"
+#include "desk.h"
 #include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+using desk::Desk;
+using desk::Platform;
 
 namespace {
 
 const QColor Red(255, 0, 0);
 
-// The one visible window of a process, once it shows exactly one.
-QString OnlyWindow(qint64 pid) {
-    const QStringList windows = xscreen::WindowsOf(pid);
-    return windows.size() == 1 ? windows.constFirst() : QString();
-}
-
-// The program, started on red.flv from a tree of its own; stopped by its process id when the
-// test is done.
+// The program, started on red.flv from a tree of its own on a desk; stopped by its process id
+// when the test is done.
 class Program {
 public:
-    Program() {
+    explicit Program(Desk &desk)
+        : desk_(desk) {
         if (!dir_.isValid())
             qFatal("no temporary folder");
+        running_.process.setProcessEnvironment(desk.environment());
         running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()),
                                {beside::Fixture("red.flv")});
     }
@@ -42,20 +41,25 @@ public:
         QString window;
         const bool named = QTest::qWaitFor(
             [&] {
-                window = OnlyWindow(Pid());
-                return !window.isEmpty() && xscreen::WindowName(window) == QLatin1String("red.flv");
+                const QStringList windows = desk_.windowsOf(Pid());
+                window = windows.size() == 1 ? windows.constFirst() : QString();
+                return !window.isEmpty() && desk_.windowName(window) == QLatin1String("red.flv");
             },
-            20000);
+            desk::kWindowBound);
         return named ? window : QString();
     }
 
 private:
+    Desk &desk_;
     QTemporaryDir dir_;
     Running running_;
 };
 
-bool ShowsRed(QPoint at) {
-    return xscreen::Near(xscreen::GrabPixel(at.x(), at.y()), Red);
+// Whether the window manager keeps the window above the others. Wayland has no such request:
+// there the compositor stacks full-screen windows above the rest by itself.
+bool KeptAbove(Desk &desk, const QString &window) {
+    return desk.platform() == Platform::X11 &&
+           xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_ABOVE"));
 }
 
 } // namespace
@@ -64,79 +68,139 @@ class TestE2eFullScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        for (Platform platform : desk::kPlatforms) {
+            const QString reason = Desk::Of(platform).unavailable();
+            if (!reason.isEmpty())
+                QFAIL(qPrintable(reason));
+        }
+    }
+
+    void fullScreenAndBack_data() { desk::PlatformRows(); }
     void fullScreenAndBack() {
-        Program program;
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        Program program(desk);
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
-        QRect client = xscreen::ClientGeometry(window);
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
-        const QRect outer = xscreen::OuterGeometry(window);
-        QVERIFY(xscreen::HasFrame(window));
+        QRect client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                 desk::kPictureBound);
+        const QRect outer = desk.outerGeometry(window);
+        QVERIFY(desk.hasFrame(window));
+        QVERIFY(!KeptAbove(desk, window));
 
         // A right-click on the playing picture opens no menu: had it opened one, the menu
         // would take the next click, and the window would not go to full screen.
-        xscreen::Click(client.center().x(), client.center().y(), 3);
-        const QPoint hotSpot = xscreen::FullScreenButton(client);
-        xscreen::Click(hotSpot.x(), hotSpot.y());
+        desk.click(client.center(), 3);
+        const QPoint hotSpot = desk::FullScreenButton(client);
+        desk.click(hotSpot);
 
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QTRY_VERIFY_WITH_TIMEOUT(xscreen::IsFullScreen(window), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), screen, 10000);
-        QVERIFY(!xscreen::HasFrame(window));
+        const QRect screen = desk.screen();
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
+        QVERIFY(!desk.hasFrame(window));
+        QCOMPARE(KeptAbove(desk, window), platform == Platform::X11);
         // The movie plays across the whole screen, far from where the window was (the 4:3
         // picture fills the screen's height, centred).
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(screen.center() + QPoint(-440, -300)), 20000);
-        QVERIFY(ShowsRed(screen.center() + QPoint(440, 300)));
-        QCOMPARE(xscreen::WindowsOf(program.Pid()), QStringList{window});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(screen.center() + QPoint(-440, -300)), Red),
+            desk::kPictureBound);
+        QVERIFY(desk::Near(desk.pixelAt(screen.center() + QPoint(440, 300)), Red));
+        QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
 
-        xscreen::Key(QStringLiteral("Escape"));
-        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
-        QVERIFY(xscreen::HasFrame(window));
-        QVERIFY(!xscreen::WindowState(window).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
-        client = xscreen::ClientGeometry(window);
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window).size(), outer.size(),
+                                  desk::kWindowBound);
+        // Wayland gives the place back too, though by the compositor's choice.
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
+        QVERIFY(desk.hasFrame(window));
+        QVERIFY(!KeptAbove(desk, window));
+        client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                 desk::kPictureBound);
 
         // In full screen too, a right-click opens no menu and Esc still brings the window back.
-        xscreen::Click(hotSpot.x(), hotSpot.y());
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), screen, 10000);
-        xscreen::Click(screen.center().x(), screen.center().y(), 3);
-        xscreen::Key(QStringLiteral("Escape"));
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
-        QCOMPARE(xscreen::WindowsOf(program.Pid()), QStringList{window});
+        desk.click(hotSpot);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
+        desk.click(screen.center(), 3);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
+        QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
+    }
+
+    // A maximised window goes to full screen and comes back maximised, exactly as it was.
+    void fromMaximisedAndBack_data() { desk::PlatformRows(); }
+    void fromMaximisedAndBack() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        Program program(desk);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        const QRect normal = desk.outerGeometry(window);
+        desk.maximize(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isMaximized(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window).width(), desk.screen().width(),
+                                  desk::kWindowBound);
+        const QRect maximised = desk.outerGeometry(window);
+        const QRect client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                 desk::kPictureBound);
+
+        desk.click(desk::FullScreenButton(client));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isMaximized(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), maximised, desk::kWindowBound);
+        QVERIFY(desk.hasFrame(window));
+        QVERIFY(maximised != normal);
     }
 
     // How long a person waits, from the click on the full-screen button to the movie's first
     // frame across the screen. Reported, not judged: a benchmark's job.
+    void timeToFirstFullScreenFrame_data() { desk::PlatformRows(); }
     void timeToFirstFullScreenFrame() {
-        Program program;
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        Program program(desk);
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
-        const QRect outer = xscreen::OuterGeometry(window);
-        const QRect client = xscreen::ClientGeometry(window);
-        const QPoint hotSpot = xscreen::FullScreenButton(client);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect outer = desk.outerGeometry(window);
+        const QRect client = desk.clientGeometry(window);
+        const QPoint hotSpot = desk::FullScreenButton(client);
+        const QRect screen = desk.screen();
         // A place that only the full-screen picture covers.
         const QPoint far = screen.center() + QPoint(440, 300);
         QVERIFY(!outer.contains(far));
+        // On the X screen, read through this process's own connection: a few milliseconds
+        // instead of a tool's start.
+        const auto showsRed = [&](QPoint at) {
+            return desk::Near(platform == Platform::X11 ? xscreen::GrabPixel(at.x(), at.y())
+                                                        : desk.pixelAt(at),
+                              Red);
+        };
 
         QList<qint64> times;
         for (int run = 0; run < 5; ++run) {
-            QTRY_VERIFY_WITH_TIMEOUT(ShowsRed(client.center()), 20000);
-            xscreen::MovePointer(hotSpot.x(), hotSpot.y());
+            QTRY_VERIFY_WITH_TIMEOUT(showsRed(client.center()), desk::kPictureBound);
+            desk.movePointer(hotSpot);
             QElapsedTimer clock;
             clock.start();
-            xscreen::Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+            desk.click(hotSpot);
             // Polled closely (QTest::qWaitFor sleeps 10 ms between looks), so the time is the
             // screen's and not the polling's.
-            while (!xscreen::Near(xscreen::GrabPixel(far.x(), far.y()), Red) &&
-                   clock.elapsed() < 20000)
+            while (!showsRed(far) && clock.elapsed() < desk::kPictureBound)
                 QTest::qWait(2);
-            QVERIFY(clock.elapsed() < 20000);
+            QCOMPARE_LT(clock.elapsed(), desk::kPictureBound);
             times.append(clock.elapsed());
 
-            xscreen::Key(QStringLiteral("Escape"));
-            QTRY_COMPARE_WITH_TIMEOUT(xscreen::OuterGeometry(window), outer, 10000);
+            // Left once the window system has settled in full screen: Qt on weston loses the
+            // window's frame when full screen is left before the compositor has confirmed it.
+            QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+            desk.key(QStringLiteral("Escape"));
+            QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
         }
         std::sort(times.begin(), times.end());
         qInfo("click on the full-screen button to its first frame, ms: %s; median %lld",

@@ -1,8 +1,10 @@
-// The real program at start, as a person meets it: without a usable player runtime it says
-// so, starts the installer beside it and ends without opening the movie it was given; with
-// the runtime, the movie named on the command line plays at once.
+// The real program at start, as a person meets it on an X screen and on a Wayland compositor:
+// without a usable player runtime it says so, starts the installer beside it and ends without
+// opening the movie it was given; with the runtime, the movie named on the command line plays
+// at once.
 
 #include "beside.h"
+#include "desk.h"
 #include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
@@ -13,6 +15,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+
+using desk::Desk;
+using desk::Platform;
 
 namespace {
 
@@ -61,19 +66,12 @@ bool Contains(const QImage &image, const QImage &part) {
     return false;
 }
 
-QString Property(const QString &window, const char *name) {
-    return xscreen::Run(QStringLiteral("xprop"),
-                        {QStringLiteral("-id"), window, QLatin1String(name)});
-}
-
 // The program's modal dialog and its main window, once both are on the screen.
-bool FindDialog(qint64 pid, QString &dialog, QString &main) {
-    dialog.clear();
+bool FindDialog(Desk &desk, qint64 pid, QString &dialog, QString &main) {
     main.clear();
-    for (const QString &window : xscreen::WindowsOf(pid)) {
-        if (Property(window, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"))
-            dialog = window;
-        else
+    dialog = desk.dialogOf(pid);
+    for (const QString &window : desk.windowsOf(pid)) {
+        if (window != dialog)
             main = window;
     }
     return !dialog.isEmpty() && !main.isEmpty();
@@ -88,12 +86,18 @@ private slots:
     // The message comes first; the installer starts only once it is answered; then the
     // program ends, and the movie it was given never opened.
     void refusesWithoutUsableRuntime_data() {
+        desk::AddPlatformColumn();
         QTest::addColumn<QString>("module");
-        QTest::newRow("no runtime registered") << QString();
-        QTest::newRow("a runtime of version 9") << beside::Version9Runtime();
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "no runtime registered") << QString();
+            desk::Row(platform, "a runtime of version 9") << beside::Version9Runtime();
+        }
     }
     void refusesWithoutUsableRuntime() {
+        QFETCH(Platform, platform);
         QFETCH(QString, module);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString program = beside::MakeProgramTree(dir.path(), module);
@@ -101,16 +105,19 @@ private slots:
         WriteInstallerStandIn(dir.path(), mark);
 
         Running run;
+        run.process.setProcessEnvironment(desk.environment());
         run.process.start(program, {beside::Fixture("red.flv")});
         QVERIFY(run.process.waitForStarted());
         const qint64 pid = run.process.processId();
         QString box;
         QString main;
-        QTRY_VERIFY_WITH_TIMEOUT(FindDialog(pid, box, main), 10000);
-        QCOMPARE(xscreen::WindowName(box), QLatin1String(kTitle));
-        QVERIFY(xscreen::WindowState(box).contains(QStringLiteral("_NET_WM_STATE_MODAL")));
+        QTRY_VERIFY_WITH_TIMEOUT(FindDialog(desk, pid, box, main), desk::kWindowBound);
+        QCOMPARE(desk.windowName(box), QLatin1String(kTitle));
+        // X11 says the box is modal; Wayland has no word for it.
+        if (platform == Platform::X11)
+            QVERIFY(xscreen::WindowState(box).contains(QStringLiteral("_NET_WM_STATE_MODAL")));
         // Nothing opened before the message: the caption would be the movie's name.
-        QCOMPARE(xscreen::WindowName(main), QLatin1String(kTitle));
+        QCOMPARE(desk.windowName(main), QLatin1String(kTitle));
         QVERIFY(!QFile::exists(mark));
 
         // The box shows the text exactly: its label is, pixel for pixel, that of a box of the
@@ -118,13 +125,15 @@ private slots:
         const QImage expected = ReferenceLabel();
         QVERIFY(!expected.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(
-            Contains(xscreen::Capture(box).convertToFormat(QImage::Format_RGB32), expected), 10000);
+            Contains(desk.capture(desk.clientGeometry(box)).convertToFormat(QImage::Format_RGB32),
+                     expected),
+            desk::kWindowBound);
 
-        xscreen::Activate(box);
-        xscreen::Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 10000);
+        desk.activate(box);
+        desk.key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), desk::kWindowBound);
         // The program ends by itself (it may already have done so while the test waited).
-        QTRY_COMPARE_WITH_TIMEOUT(run.process.state(), QProcess::NotRunning, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.process.state(), QProcess::NotRunning, desk::kWindowBound);
         QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.process.exitCode(), 0);
         QFile marked(mark);
@@ -135,16 +144,20 @@ private slots:
     // With the runtime, the one argument plays at once: its colour fills the window and its
     // file name is the caption.
     void opensCommandLineMovie_data() {
+        desk::AddPlatformColumn();
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("name"); // the name the movie is given on the command line
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("red.flv") << "red.flv"
-                                 << "red.flv" << QColor(Qt::red);
-        QTest::newRow("a name with blanks and an ampersand")
-            << "blue.flv"
-            << "my blue & clip.flv" << QColor(Qt::blue);
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "red.flv") << "red.flv"
+                                           << "red.flv" << QColor(Qt::red);
+            desk::Row(platform, "a name with blanks and an ampersand")
+                << "blue.flv"
+                << "my blue & clip.flv" << QColor(Qt::blue);
+        }
     }
     void opensCommandLineMovie() {
+        QFETCH(Platform, platform);
         QFETCH(QString, fixture);
         QFETCH(QString, name);
         QFETCH(QColor, colour);
@@ -154,15 +167,16 @@ private slots:
         const QString movie = dir.filePath(name);
         QVERIFY(QFile::copy(beside::Fixture(fixture.toUtf8().constData()), movie));
 
+        Desk &desk = Desk::Of(platform);
         Running run;
+        run.process.setProcessEnvironment(desk.environment());
         run.process.start(program, {movie});
         QVERIFY(run.process.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = xscreen::WindowOf(run.process.processId(), name)).isEmpty(), 10000);
-        const QPoint centre = xscreen::ClientGeometry(window).center();
-        QTRY_VERIFY_WITH_TIMEOUT(xscreen::Near(xscreen::PixelAt(centre.x(), centre.y()), colour),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = desk.windowOf(run.process.processId(), name)).isEmpty(),
+                                 desk::kWindowBound);
+        const QPoint centre = desk.clientGeometry(window).center();
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), colour), desk::kPictureBound);
     }
 };
 

@@ -6,7 +6,7 @@
  *   (what a real mouse and keyboard feed), so the program under test gets real Wayland input;
  * - the top-level windows with their owner's process id, place, size, state and title;
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
- * - a resize request to a window, as an interactive resize sends it;
+ * - the screen's size, and a resize request to a window, as an interactive resize sends it;
  * - the idle-inhibit protocol, which this weston lacks, recording which windows hold an
  *   inhibitor: it stands for the desktop's idle handling.
  *
@@ -148,7 +148,8 @@ static void reply(struct connection *c, const char *text) {
 }
 
 /* The top-level windows, one record each, separated by ASCII record separators:
- * pid x y width height fullscreen maximized activated inhibitors title */
+ * id pid x y width height fullscreen maximized activated inhibitors title
+ * where id is the window's surface, unique within its client and growing as they are made. */
 static void list_windows(struct connection *c) {
     struct probe *probe = c->probe;
     char *text = NULL;
@@ -167,7 +168,8 @@ static void list_windows(struct connection *c) {
             continue;
         struct weston_geometry g = weston_desktop_surface_get_geometry(window);
         const char *title = weston_desktop_surface_get_title(window);
-        fprintf(out, "%s%d %d %d %d %d %d %d %d %d %s", first ? " " : "\x1e",
+        fprintf(out, "%s%u %d %d %d %d %d %d %d %d %d %s", first ? " " : "\x1e",
+                wl_resource_get_id(view->surface->resource),
                 (int)weston_desktop_surface_get_pid(window), (int)(view->geometry.x + g.x),
                 (int)(view->geometry.y + g.y), g.width, g.height,
                 weston_desktop_surface_get_fullscreen(window),
@@ -222,6 +224,18 @@ static void capture(struct connection *c, int x, int y, int width, int height, c
     reply(c, "ok\n");
 }
 
+static void screen_size(struct connection *c) {
+    struct weston_compositor *compositor = c->probe->compositor;
+    if (wl_list_empty(&compositor->output_list)) {
+        reply(c, "error no screen\n");
+        return;
+    }
+    struct weston_output *output = wl_container_of(compositor->output_list.next, output, link);
+    char text[64];
+    snprintf(text, sizeof text, "ok %d %d\n", output->width, output->height);
+    reply(c, text);
+}
+
 static void resize_window(struct connection *c, int pid, int width, int height) {
     struct weston_view *view;
     wl_list_for_each(view, &c->probe->compositor->view_list, link) {
@@ -253,6 +267,9 @@ static void handle_request(struct connection *c, const char *line) {
         notify_key(seat, &now, (uint32_t)a,
                    b ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
                    STATE_UPDATE_AUTOMATIC);
+    } else if (strcmp(line, "screen") == 0) {
+        screen_size(c);
+        return;
     } else if (strcmp(line, "windows") == 0) {
         list_windows(c);
         return;
