@@ -99,7 +99,10 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::mutedChanged, this, &MoviePlayer::onMuted);
     connect(e, &Engine::volumeChanged, &bar_,
             [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
-    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) { atEnd_ = atEnd; });
+    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) {
+        atEnd_ = atEnd;
+        updatePlaying();
+    });
     // A new control starts with the volume and mute the user last chose (the movie's volume
     // before any), whatever engine it was given.
     const Loudness loudness = RememberedLoudness(movie_.volume);
@@ -116,6 +119,7 @@ void MoviePlayer::resetState() {
     frame_ = QImage();
     positions_->clear();
     bar_.reset();
+    updatePlaying();
 }
 
 void MoviePlayer::fail(const QString &message) {
@@ -134,7 +138,16 @@ void MoviePlayer::onPlaybackFailed(const QString &reason) {
 
 void MoviePlayer::setMessage(const QString &message) {
     message_ = message;
+    updatePlaying();
     emit viewChanged();
+}
+
+void MoviePlayer::updatePlaying() {
+    const bool playing = playable() && loaded_ && !paused_ && !atEnd_ && message_.isEmpty();
+    if (playing == playing_)
+        return;
+    playing_ = playing;
+    emit playingChanged(playing);
 }
 
 bool MoviePlayer::playable() const {
@@ -216,6 +229,7 @@ void MoviePlayer::setVolume(int percent) {
 void MoviePlayer::onPaused(bool paused) {
     paused_ = paused;
     bar_.setPlaying(!paused);
+    updatePlaying();
     emit viewChanged();
 }
 

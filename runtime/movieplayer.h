@@ -53,6 +53,8 @@ public:
     const QString &message() const { return message_; }
     // The big play button over a paused video.
     bool showsPlayOverlay() const;
+    // A movie is on the screen and moving: loaded, not paused, not at its end, no message.
+    bool playing() const { return playing_; }
 
     // Renders the current frame at size (device pixels) with the given pixel ratio.
     void renderFrame(QSize size, qreal devicePixelRatio);
@@ -65,6 +67,7 @@ signals:
     void frameReady();
     // The message, the overlay or the frame changed.
     void viewChanged();
+    void playingChanged(bool playing);
 
 private:
     void resetState();
@@ -75,6 +78,7 @@ private:
     void onMuted(bool muted);
     void onSeekRequested(double seconds, bool final);
     void onPlaybackFailed(const QString &reason);
+    void updatePlaying();
 
     ControlBar &bar_;
     std::unique_ptr<Engine> engine_;
@@ -91,6 +95,7 @@ private:
     bool loaded_ = false; // the engine has opened the file
     bool hasPicture_ = false;
     bool failed_ = true; // nothing playable: no video yet, or it failed
+    bool playing_ = false;
 };
 
 } // namespace runtime

@@ -60,6 +60,12 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
     connect(&player_, &MoviePlayer::viewChanged, this, &PlayerWidget::onViewChanged);
     FollowOnDesktop(this);
+    connect(&player_, &MoviePlayer::playingChanged, this, [this](bool playing) {
+        if (playing)
+            awake_.emplace(this);
+        else
+            awake_.reset();
+    });
 }
 
 PlayerWidget::~PlayerWidget() = default;

@@ -3,10 +3,12 @@
 #include "controlbar.h"
 #include "movieplayer.h"
 #include "runtimeversion.h"
+#include "screenawake.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -46,6 +48,8 @@ private:
     ControlBar bar_;
     MoviePlayer player_;
     std::unique_ptr<QMenu> menu_;
+    // Keeps the screen awake while the movie plays.
+    std::optional<ScreenAwake::Hold> awake_;
 };
 
 } // namespace runtime

@@ -6,54 +6,21 @@
 
 #include "beside.h"
 #include "desk.h"
-#include "running.h"
+#include "deskprogram.h"
 #include "testmain.h"
 #include "xscreen.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
 using desk::Desk;
 using desk::Platform;
+using desk::Program;
 
 namespace {
 
 const QColor Red(255, 0, 0);
-
-// The program, started on red.flv from a tree of its own on a desk; stopped by its process id
-// when the test is done.
-class Program {
-public:
-    explicit Program(Desk &desk)
-        : desk_(desk) {
-        if (!dir_.isValid())
-            qFatal("no temporary folder");
-        running_.process.setProcessEnvironment(desk.environment());
-        running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()),
-                               {beside::Fixture("red.flv")});
-    }
-    qint64 Pid() const { return running_.process.processId(); }
-
-    // Its one window, once that is named after the movie; empty if it never is.
-    QString Window() {
-        QString window;
-        const bool named = QTest::qWaitFor(
-            [&] {
-                const QStringList windows = desk_.windowsOf(Pid());
-                window = windows.size() == 1 ? windows.constFirst() : QString();
-                return !window.isEmpty() && desk_.windowName(window) == QLatin1String("red.flv");
-            },
-            desk::kWindowBound);
-        return named ? window : QString();
-    }
-
-private:
-    Desk &desk_;
-    QTemporaryDir dir_;
-    Running running_;
-};
 
 // Whether the window manager keeps the window above the others. Wayland has no such request:
 // there the compositor stacks full-screen windows above the rest by itself.

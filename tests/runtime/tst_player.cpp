@@ -5,6 +5,7 @@
 #include "controlbar.h"
 #include "movieplayer.h"
 #include "playercontrol.h"
+#include "playerrig.h"
 #include "playerwidget.h"
 
 #include <QDir>
@@ -24,29 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kHangGuardMs = 10000;
-
-QString ShippedMovie() {
-    return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");
-}
-
-// A path as the host writes it into a URL.
-QString HostFileUrl(QString path) {
-    path.replace(u'%', QStringLiteral("%25"))
-        .replace(u'#', QStringLiteral("%23"))
-        .replace(u'&', QStringLiteral("%26"))
-        .replace(u' ', QStringLiteral("%20"));
-    return QStringLiteral("file://") + path;
-}
-
-QString PlayerUrl(const QString &video, bool autostart = true,
-                  const QString &movie = ShippedMovie()) {
-    QString url = HostFileUrl(movie) + QStringLiteral("?file=") + HostFileUrl(video);
-    if (autostart)
-        url += QStringLiteral("&autostart=true");
-    return url;
-}
 
 bool IsRed(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
@@ -69,11 +47,6 @@ bool KeepsItsOpaquePromise(const QImage &frame) {
     return true;
 }
 
-// The colour a grab shows at a point given in the control's logical pixels.
-QRgb PixelAt(const QImage &shot, QPoint logical) {
-    return shot.pixel((QPointF(logical) * shot.devicePixelRatio()).toPoint());
-}
-
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
@@ -81,45 +54,6 @@ QMessageBox *VisibleMessageBox() {
     }
     return nullptr;
 }
-
-// A control placed in a shown owner the way the host places it.
-struct Rig {
-    QWidget owner;
-    std::unique_ptr<runtime::PlayerControl> control;
-
-    explicit Rig(QSize size = {480, 286}) {
-        owner.resize(size);
-        owner.show();
-        createControl();
-    }
-    // Destroys the control and puts a new one in its place at once, as the host does when it
-    // switches to full screen or opens another file.
-    void replaceControl() {
-        control.reset();
-        createControl();
-    }
-    void createControl() {
-        control.reset(runtime::CreatePlayerControl(runtime::kPlayerClassId, &owner, {10, 0}));
-        QWidget *w = control->window();
-        w->move(0, 0);
-        w->resize(owner.size());
-        w->show();
-        w->setFocus();
-    }
-    runtime::PlayerWidget &widget() { return *control->widget(); }
-    runtime::MoviePlayer &player() { return widget().player(); }
-    const runtime::ControlBar &bar() { return widget().bar(); }
-    void load(const QString &url) { QVERIFY(!control->invoke("LoadMovie", {0, url}).failed()); }
-    QRgb videoCentre() {
-        const QImage shot = widget().grab().toImage();
-        return PixelAt(shot, bar().layout().video.center());
-    }
-    // Waits until the position has moved on by more than seconds.
-    bool advances(double seconds = 0.3) {
-        const double from = bar().position();
-        return QTest::qWaitFor([&] { return bar().position() > from + seconds; }, kHangGuardMs);
-    }
-};
 
 } // namespace
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "desk.h"
+#include "running.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace desk {
+
+// The program playing a clip named on its command line (red.flv unless told), started from a
+// tree of its own on a desk; stopped by its process id when the test is done.
+class Program {
+public:
+    explicit Program(Desk &desk, const QString &clip = QString());
+    qint64 Pid() const { return running_.process.processId(); }
+
+    // Its one window, once that is named after the clip; empty if it never is.
+    QString Window();
+
+private:
+    Desk &desk_;
+    QString title_;
+    QTemporaryDir dir_;
+    Running running_;
+};
+
+} // namespace desk
