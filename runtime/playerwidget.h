@@ -32,6 +32,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -46,6 +47,8 @@ private:
     ControlBar bar_;
     MoviePlayer player_;
     std::unique_ptr<QMenu> menu_;
+    // Whether the left press that a double click follows came to this control.
+    bool sawFirstPress_ = false;
 };
 
 } // namespace runtime

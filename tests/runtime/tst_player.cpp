@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -105,6 +106,24 @@ struct Rig {
         const double from = bar().position();
         return QTest::qWaitFor([&] { return bar().position() > from + seconds; }, kHangGuardMs);
     }
+};
+
+// Takes the first mouse press that reaches a window and shows the control instead.
+class FirstPressTaker : public QObject {
+public:
+    explicit FirstPressTaker(QWidget *control)
+        : control_(control) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::MouseButtonPress || control_->isVisible())
+            return false;
+        control_->show();
+        return true;
+    }
+
+private:
+    QWidget *control_;
 };
 
 } // namespace
@@ -401,6 +420,28 @@ private slots:
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(l.volume.left(), l.volume.center().y()));
         QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
         QVERIFY(rig.player().message().isEmpty());
+    }
+
+    // A double click whose first press switched to full screen: that press never reached this
+    // control (it replaced the one that got it), so the second must not pause the movie.
+    void secondPressOfAnotherControlsDoubleClick() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWindow *window = rig.owner.windowHandle();
+        QWidget *control = rig.control->window();
+        // As the host's hook does: it takes the first press and shows the control that
+        // will get the rest of the double click.
+        FirstPressTaker taker(control);
+        control->hide();
+        window->installEventFilter(&taker);
+        const QPoint centre = rig.bar().layout().video.center();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+        QVERIFY(control->isVisible());
+        // A pause, had one been asked for, would stop the clock before it moved on a second.
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
+        QVERIFY(!rig.player().paused());
     }
 
     void playAtTheEndStartsAgain() {
