@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,16 +109,36 @@ int RunStartupCheckOnly(int argc, char *argv[]) {
     platform::Application app(argc, argv);
     app.SetTitle(QString::fromLatin1(kTitle));
     TForm1 form;
-    // Connected after the window's own handler, so this runs once the check is done.
-    QObject::connect(form.Timer1, &QTimer::timeout, &app, [&] {
-        const QByteArray report = "movie=" + QByteArray::fromStdString(form.CurrentMovie) +
-                                  "\nplayer=" + QByteArray::number(form.PlayerCreated) +
-                                  "\nbutton=" + QByteArray::number(form.SpeedButton1->isVisible()) +
-                                  "\ncaption=" + form.windowTitle().toUtf8() + "\n";
-        std::fwrite(report.constData(), 1, report.size(), stdout);
+    const auto report = [&] {
+        const QByteArray shown = "movie=" + QByteArray::fromStdString(form.CurrentMovie) +
+                                 "\nplayer=" + QByteArray::number(form.PlayerCreated) +
+                                 "\nbutton=" + QByteArray::number(form.SpeedButton1->isVisible()) +
+                                 "\ncaption=" + form.windowTitle().toUtf8() + "\n";
+        std::fwrite(shown.constData(), 1, shown.size(), stdout);
         std::fflush(stdout);
         app.exit(0);
+    };
+    // Connected after the window's own handler, so this runs once the check is done.
+    QObject::connect(form.Timer1, &QTimer::timeout, &app, report);
+    // A movie that fails to open leaves its error to the default handler, whose box this
+    // notes and answers; the check's handler ended with the error, so the report follows.
+    QTimer answerer;
+    answerer.callOnTimeout([&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answerer.stop();
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(QString::number(box->standardButton(button)));
+        const QByteArray seen = "box=" + box->windowTitle().toUtf8() + '|' + box->text().toUtf8() +
+                                "|icon " + QByteArray::number(box->icon()) + "|buttons " +
+                                buttons.join(u',').toUtf8() + '\n';
+        std::fwrite(seen.constData(), 1, seen.size(), stdout);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTimer::singleShot(0, &app, report);
     });
+    answerer.start(10);
     form.show();
     return app.exec();
 }
@@ -182,7 +203,21 @@ private slots:
 
     // Without a usable runtime: the message box first, then the installer with no
     // arguments, then the window closes, and no movie was opened.
+    void refusal_data() {
+        QTest::addColumn<bool>("installerThere");
+        QTest::newRow("installer beside the program") << true;
+        // The shell's request fails unseen, and the program ends all the same.
+        QTest::newRow("installer missing") << false;
+    }
     void refusal() {
+        QFETCH(bool, installerThere);
+        const QString installer = beside::TestDir() + u'/' + QLatin1String(kInstaller);
+        if (!installerThere)
+            QVERIFY(QFile::rename(installer, installer + QStringLiteral(".away")));
+        const auto putBack = qScopeGuard([&] {
+            if (!installerThere)
+                QFile::rename(installer + QStringLiteral(".away"), installer);
+        });
         beside::RegisterRuntime(beside::TestDir(), QString());
         TForm1 form;
         form.show();
@@ -198,7 +233,10 @@ private slots:
         QVERIFY(box.ownerVisible);
         QVERIFY(!box.installerRan);
 
-        QTRY_COMPARE(ReadMark(InstallerMark()), (QStringList{"installer", "0"}));
+        if (installerThere)
+            QTRY_COMPARE(ReadMark(InstallerMark()), (QStringList{"installer", "0"}));
+        else
+            QVERIFY(!QFile::exists(InstallerMark()));
         QVERIFY(form.isHidden());
         QVERIFY(!form.Timer1->isActive());
         QVERIFY(!form.PlayerCreated);
@@ -260,6 +298,10 @@ private slots:
         QTest::newRow("an empty argument") << QStringList{""} << QString();
         QTest::newRow("an empty argument beside a path")
             << QStringList{"", "clip.flv"} << QStringLiteral("clip.flv");
+        // The control refuses the movie: the error goes to the default handler (its box
+        // titled with the application's title, a stop icon, one OK) and the program runs on.
+        QTest::newRow("a movie that fails to open")
+            << QStringList{"/v/unloadable.flv"} << QStringLiteral("/v/unloadable.flv");
     }
     void commandLine() {
         QFETCH(QStringList, args);
@@ -277,9 +319,17 @@ private slots:
         const QStringList report =
             QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         const bool opens = !opened.isEmpty();
-        const QString caption = opens ? opened.section(u'/', -1) : QLatin1String(kTitle);
-        QCOMPARE(report, (QStringList{"movie=" + opened, "player=" + QString::number(opens),
-                                      "button=" + QString::number(!opens), "caption=" + caption}));
+        const bool fails = opened.contains(u"unloadable");
+        // A failed open stops before the caption is set.
+        const QString caption = opens && !fails ? opened.section(u'/', -1) : QLatin1String(kTitle);
+        QStringList expected{"movie=" + opened, "player=" + QString::number(opens),
+                             "button=" + QString::number(!opens), "caption=" + caption};
+        if (fails)
+            expected.prepend(QStringLiteral("box=%1|The movie cannot be loaded|icon %2|buttons %3")
+                                 .arg(QLatin1String(kTitle))
+                                 .arg(int(QMessageBox::Critical))
+                                 .arg(int(QMessageBox::Ok)));
+        QCOMPARE(report, expected);
     }
 
     // The shell's open: programs start detached with the parameters as their arguments,
