@@ -404,13 +404,13 @@ private slots:
     void installerRegistersRuntime_data() {
         QTest::addColumn<QByteArray>("registry"); // null: no registry file
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray entry = "{D27CDB6E-AE6D-11CF-96B8-444553540000} = libkestrowplayer.so\n";
+        const QByteArray id(beside::kPlayerClassId);
+        const QByteArray entry = id + " = libkestrowplayer.so\n";
         QTest::newRow("no registry") << QByteArray() << entry;
         QTest::newRow("already registered") << entry << entry;
         QTest::newRow("an older runtime registered, among other lines")
-            << QByteArray("# classes\n{0000-OTHER} = other.so\n"
-                          "{d27cdb6e-ae6d-11cf-96b8-444553540000} = /opt/old/libplayer.so\n"
-                          "{D27CDB6E-AE6D-11CF-96B8-444553540000}=again.so # twice\n")
+            << "# classes\n{0000-OTHER} = other.so\n" + id.toLower() +
+                   " = /opt/old/libplayer.so\n" + id + "=again.so # twice\n"
             << QByteArray("# classes\n{0000-OTHER} = other.so\n") + entry;
     }
     void installerRegistersRuntime() {
@@ -419,9 +419,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString installer = dir.filePath(QLatin1String(kInstaller));
-        QVERIFY(QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") +
-                                QLatin1String(kInstaller),
-                            installer));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KESTROW_TREE "/") + QLatin1String(kInstaller), installer));
         QFile module(dir.filePath(QStringLiteral("libkestrowplayer.so")));
         QVERIFY(module.open(QIODevice::WriteOnly));
         module.close();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kServedClass[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+constexpr char kServedClass[] = KESTROW_PLAYER_CLASS_ID;
 
 class TestControl final : public platform::OleControl {
 public:
