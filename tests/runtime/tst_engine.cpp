@@ -3,6 +3,8 @@
 #include "mpvoptions.h"
 #include "valuethrottle.h"
 
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,8 +16,20 @@ class TestEngine : public QObject {
     Q_OBJECT
 
 private slots:
-    // A misspelt or vanished option would only be skipped at run time; here it fails.
+    // A misspelt or vanished option would only be skipped at run time; here it fails. The
+    // engine writes its own log only while the runtime's log category is on.
+    void engineAcceptsEveryOption_data() {
+        QTest::addColumn<bool>("logging");
+        QTest::addColumn<QByteArray>("msgLevel");
+        QTest::addColumn<QByteArray>("terminal");
+        QTest::newRow("log off (the default)") << false << QByteArray("all=no") << QByteArray("no");
+        QTest::newRow("log on") << true << QByteArray("all=v") << QByteArray("yes");
+    }
     void engineAcceptsEveryOption() {
+        QFETCH(bool, logging);
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("kestrow.runtime.debug=%1").arg(logging ? "true" : "false"));
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
         std::setlocale(LC_NUMERIC, "C");
         mpv_handle *handle = mpv_create();
         QVERIFY(handle);
@@ -29,6 +43,14 @@ private slots:
         char *vo = mpv_get_property_string(handle, "vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
         mpv_free(vo);
+        QFETCH(QByteArray, msgLevel);
+        QFETCH(QByteArray, terminal);
+        char *level = mpv_get_property_string(handle, "msg-level");
+        QCOMPARE(QByteArray(level), msgLevel);
+        mpv_free(level);
+        char *term = mpv_get_property_string(handle, "terminal");
+        QCOMPARE(QByteArray(term), terminal);
+        mpv_free(term);
         mpv_terminate_destroy(handle);
     }
 
