@@ -173,6 +173,7 @@ private slots:
             QFAIL("opening a movie without a player runtime succeeded");
         } catch (const platform::EOleSysError &error) {
             QCOMPARE(error.Message(), QStringLiteral("Class not registered"));
+            QCOMPARE(error.ErrorCode(), platform::EOleSysError::ClassNotRegistered);
         }
         // The window holds no control, and the layout and a new resize know it.
         QVERIFY(form->PlayerCreated);
