@@ -28,6 +28,8 @@ namespace {
 
 constexpr char kTitle[] = "Kestrow 1.0";
 constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
+// How long a started program may take to run to its end on a loaded machine.
+constexpr int kProgramBound = 30000;
 // Set in the environment of a copy of this program that only runs the start-up check.
 constexpr char kStartupOnly[] = "KESTROW_TEST_STARTUP_ONLY";
 
@@ -312,7 +314,7 @@ private slots:
         env.insert(QLatin1String(kStartupOnly), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), args);
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(kProgramBound));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
@@ -439,7 +441,7 @@ private slots:
             process.setProcessEnvironment(env);
             process.setWorkingDirectory(QDir::tempPath());
             process.start(installer, {});
-            QVERIFY(process.waitForFinished(30000));
+            QVERIFY(process.waitForFinished(kProgramBound));
             QCOMPARE(process.exitCode(), 0);
             QVERIFY(process.readAllStandardError().contains("registered"));
             QVERIFY(conf.open(QIODevice::ReadOnly));

@@ -19,6 +19,9 @@ using platform::TMsg;
 
 namespace {
 
+// How long a loaded machine may take to switch the window to full screen and back.
+constexpr int kSwitchBound = 10000;
+
 // Counts the messages that pass the form's hook, which stays in charge of them.
 class HookCounter {
 public:
@@ -65,8 +68,8 @@ void Click(QWidget &window, QPoint at, Qt::MouseButton button = Qt::LeftButton) 
 
 void WaitFullScreen(const TForm1 &form) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), screen, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(form.FlashPlayer->Handle()->size(), screen.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), screen, kSwitchBound);
+    QTRY_COMPARE_WITH_TIMEOUT(form.FlashPlayer->Handle()->size(), screen.size(), kSwitchBound);
 }
 
 // Closes the next message box that opens and keeps its text.
@@ -279,13 +282,13 @@ private slots:
         auto form = FormPlayingRed();
         Click(*form, HotSpot(*form));
         WaitFullScreen(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, kSwitchBound);
 
         HookCounter hook;
         QTest::mouseMove(form->windowHandle(), QPoint(300, 200));
         QCOMPARE(hook.Count(platform::WM_MOUSEMOVE), 1);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
-        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, kSwitchBound);
 
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);

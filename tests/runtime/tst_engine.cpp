@@ -12,6 +12,13 @@
 
 #include <clocale>
 
+namespace {
+
+// Far beyond the throttle's one-second interval, for a loaded machine.
+constexpr int kPassBound = 10000;
+
+} // namespace
+
 class TestEngine : public QObject {
     Q_OBJECT
 
@@ -61,7 +68,7 @@ private slots:
             throttle.push(i);
         QCOMPARE(passed.size(), 1);
         QCOMPARE(passed.at(0).at(0).toDouble(), 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, kPassBound);
         QCOMPARE(passed.at(1).at(0).toDouble(), 50.0);
     }
 

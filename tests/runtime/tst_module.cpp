@@ -15,6 +15,9 @@ namespace {
 
 using beside::kPlayerClassId;
 
+// How long a loaded machine may take to show the first frame.
+constexpr int kPlayBound = 10000;
+
 QString ModulePath(int major) {
     return major == 9 ? beside::Version9Runtime() : beside::RealRuntime();
 }
@@ -114,7 +117,8 @@ private slots:
                                            "?file=file://" KESTROW_FIXTURES "/red.flv"
                                            "&autostart=true");
         QVERIFY(!control->invoke("LoadMovie", {0, url}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(qRed(window->grab().toImage().pixel(240, 130)) > 200, 10000);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(qRed(window->grab().toImage().pixel(240, 130)), 200,
+                                     kPlayBound);
         QCOMPARE(window->accessibleDescription(), QString());
 
         // A problem shows in the control and is named there; the call itself succeeds.
@@ -122,7 +126,7 @@ private slots:
                                                "?file=file:///nowhere/gone.flv");
         QVERIFY(!control->invoke("LoadMovie", {0, missing}).failed());
         QTRY_COMPARE_WITH_TIMEOUT(window->accessibleDescription(),
-                                  "Cannot play \"gone.flv\": the file does not exist.", 10000);
+                                  "Cannot play \"gone.flv\": the file does not exist.", kPlayBound);
     }
 };
 

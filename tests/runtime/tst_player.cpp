@@ -148,7 +148,7 @@ private slots:
         QVERIFY(rig.advances(0.5));
         QCOMPARE(rig.player().message(), QString());
         QVERIFY(rig.bar().playing());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().duration() > 2.5, true, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 2.5, kHangGuardMs);
         QCOMPARE(!rig.player().frame().isNull(), hasPicture);
         QVERIFY(!rig.player().showsPlayOverlay());
     }
@@ -227,7 +227,7 @@ private slots:
 
         Rig rig;
         rig.load(PlayerUrl(clip));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() > 2.5, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().position(), 2.5, kHangGuardMs);
         rig.player().toggleMute();
         QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
 
@@ -399,9 +399,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
 
         QTest::keyClick(w, Qt::Key_Right);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() >= 5, kHangGuardMs);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(rig.bar().position(), 5, kHangGuardMs);
         QTest::keyClick(w, Qt::Key_Left);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 4, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 4, kHangGuardMs);
 
         // A click on the picture and one on the bar's button both toggle.
         QTest::mouseClick(w, Qt::LeftButton, {}, l.video.center());
@@ -413,7 +413,7 @@ private slots:
         const QRect track = l.seekTrack;
         QTest::mouseClick(w, Qt::LeftButton, {},
                           QPoint(track.left() + (track.width() - 1) * 3 / 4, track.center().y()));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5) < 2, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5), 2, kHangGuardMs);
 
         QTest::mouseClick(w, Qt::LeftButton, {}, l.mute.center());
         QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
@@ -516,7 +516,7 @@ private slots:
         owner->show();
         control->window()->show();
         QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().position() > 0.2, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(control->widget()->bar().position(), 0.2, kHangGuardMs);
         owner.reset();
         QVERIFY(!control->window());
         QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
