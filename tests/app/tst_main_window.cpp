@@ -4,6 +4,8 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "errors.h"
+#include "modalanswerer.h"
+#include "shownform.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -13,18 +15,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-
-namespace {
-
-// A shown main window whose start-up check stays out of the way.
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
-    return form;
-}
-
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -142,27 +132,18 @@ private slots:
     void openButtonTakesCtrlO() {
         auto form = ShownForm();
         QVERIFY(!form->SpeedButton1->autoRaise());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        int dialogs = 0;
-        QTimer closer;
-        closer.callOnTimeout([&] {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-                ++dialogs;
-                dialog->reject();
-            }
-        });
-        closer.start(10);
+        ModalAnswerer<QFileDialog> closer([](QFileDialog &dialog) { dialog.reject(); });
         // The shortcut presses the button at once; the click and the dialog follow.
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(form->SpeedButton1->isDown());
-        QTRY_COMPARE(dialogs, 1);
+        QTRY_COMPARE(closer.answered(), 1);
 
         // Once a movie is open the button is gone, and so is its shortcut.
         beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
         form->OpenMovie(beside::Fixture("red.flv").toStdString());
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!form->SpeedButton1->isDown());
-        QCOMPARE(dialogs, 1);
+        QCOMPARE(closer.answered(), 1);
     }
 
     void controlThatCannotBeCreated() {

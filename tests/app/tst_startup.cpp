@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "beside.h"
+#include "modalanswerer.h"
 #include "shell.h"
 
 #include <QAbstractButton>
@@ -65,43 +66,37 @@ struct SeenBox {
     bool ownerVisible = false;
 };
 
-// Answers the first message box that comes up with Return, as a person pressing OK would,
-// after noting what it showed.
+// Answers the message box that comes up with Return, as a person pressing OK would, after
+// noting what it showed.
 class BoxAnswerer {
 public:
     BoxAnswerer(QWidget *owner, QString installerMark)
         : owner_(owner)
-        , mark_(std::move(installerMark)) {
-        timer_.setInterval(10);
-        timer_.callOnTimeout([this] { Answer(); });
-        timer_.start();
-    }
+        , mark_(std::move(installerMark)) {}
 
     std::optional<SeenBox> seen;
 
 private:
-    void Answer() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer_.stop();
+    void Answer(QMessageBox &box) {
         SeenBox s;
-        s.title = box->windowTitle();
-        s.text = box->text();
-        s.icon = box->icon();
-        s.hasIconPixmap = !box->iconPixmap().isNull();
-        for (QAbstractButton *button : box->buttons())
-            s.buttons.append(box->standardButton(button));
-        s.modality = box->windowModality();
+        s.title = box.windowTitle();
+        s.text = box.text();
+        s.icon = box.icon();
+        s.hasIconPixmap = !box.iconPixmap().isNull();
+        for (QAbstractButton *button : box.buttons())
+            s.buttons.append(box.standardButton(button));
+        s.modality = box.windowModality();
         s.installerRan = QFile::exists(mark_);
         s.ownerVisible = owner_ && owner_->isVisible();
         seen = s;
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
     }
 
     QPointer<QWidget> owner_;
     QString mark_;
-    QTimer timer_;
+    ModalAnswerer<QMessageBox> answerer_{[this](QMessageBox &box) {
+        Answer(box);
+    }};
 };
 
 // The copy of this program started by the command-line test: the real application object
@@ -124,23 +119,17 @@ int RunStartupCheckOnly(int argc, char *argv[]) {
     QObject::connect(form.Timer1, &QTimer::timeout, &app, report);
     // A movie that fails to open leaves its error to the default handler, whose box this
     // notes and answers; the check's handler ended with the error, so the report follows.
-    QTimer answerer;
-    answerer.callOnTimeout([&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        answerer.stop();
+    ModalAnswerer<QMessageBox> answerer([&](QMessageBox &box) {
         QStringList buttons;
-        for (QAbstractButton *button : box->buttons())
-            buttons.append(QString::number(box->standardButton(button)));
-        const QByteArray seen = "box=" + box->windowTitle().toUtf8() + '|' + box->text().toUtf8() +
-                                "|icon " + QByteArray::number(box->icon()) + "|buttons " +
+        for (QAbstractButton *button : box.buttons())
+            buttons.append(QString::number(box.standardButton(button)));
+        const QByteArray seen = "box=" + box.windowTitle().toUtf8() + '|' + box.text().toUtf8() +
+                                "|icon " + QByteArray::number(box.icon()) + "|buttons " +
                                 buttons.join(u',').toUtf8() + '\n';
         std::fwrite(seen.constData(), 1, seen.size(), stdout);
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
         QTimer::singleShot(0, &app, report);
     });
-    answerer.start(10);
     form.show();
     return app.exec();
 }

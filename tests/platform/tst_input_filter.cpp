@@ -6,6 +6,8 @@
 #include "beside.h"
 #include "errors.h"
 #include "eventspy.h"
+#include "modalanswerer.h"
+#include "shownform.h"
 #include "testmain.h"
 
 #include <QMessageBox>
@@ -41,16 +43,6 @@ private:
     QHash<std::uint32_t, int> counts_;
 };
 
-// A shown main window whose start-up check stays out of the way.
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the main window did not become active");
-    return form;
-}
-
 std::unique_ptr<TForm1> FormPlayingRed() {
     auto form = ShownForm();
     form->OpenMovie(beside::Fixture("red.flv").toStdString());
@@ -71,24 +63,6 @@ void WaitFullScreen(const TForm1 &form) {
     QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), screen, kSwitchBound);
     QTRY_COMPARE_WITH_TIMEOUT(form.FlashPlayer->Handle()->size(), screen.size(), kSwitchBound);
 }
-
-// Closes the next message box that opens and keeps its text.
-class BoxCloser : public QObject {
-public:
-    BoxCloser() {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll_.start(20);
-    }
-    QString text;
-
-private:
-    QTimer poll_;
-};
 
 } // namespace
 
@@ -262,16 +236,20 @@ private slots:
         auto form = FormPlayingRed();
         const QRect outer = form->frameGeometry();
         beside::RegisterRuntime(beside::TestDir(), QString());
-        BoxCloser closer;
+        QString shown;
+        ModalAnswerer<QMessageBox> closer([&](QMessageBox &box) {
+            shown = box.text();
+            box.accept();
+        });
 
         Click(*form, HotSpot(*form));
-        QCOMPARE(closer.text, QStringLiteral("Class not registered"));
+        QCOMPARE(shown, QStringLiteral("Class not registered"));
         QVERIFY(form->IsFullScreen);
         QVERIFY(!form->FlashPlayer);
 
-        closer.text.clear();
+        shown.clear();
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
-        QCOMPARE(closer.text, QStringLiteral("Class not registered"));
+        QCOMPARE(shown, QStringLiteral("Class not registered"));
         QVERIFY(!form->IsFullScreen);
         QTRY_COMPARE(form->frameGeometry(), outer);
     }
