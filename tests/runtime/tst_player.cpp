@@ -1,6 +1,7 @@
 // The player control playing real clips: what it shows, how it answers the keyboard, the
 // mouse and its menu, and how it reports files it cannot play.
 
+#include "Unit1.h"
 #include "beside.h"
 #include "controlbar.h"
 #include "movieplayer.h"
@@ -31,13 +32,9 @@ QString ShippedMovie() {
     return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");
 }
 
-// A path as the host writes it into a URL.
-QString HostFileUrl(QString path) {
-    path.replace(u'%', QStringLiteral("%25"))
-        .replace(u'#', QStringLiteral("%23"))
-        .replace(u'&', QStringLiteral("%26"))
-        .replace(u' ', QStringLiteral("%20"));
-    return QStringLiteral("file://") + path;
+// A path as the host writes it into a URL: the host's own routine.
+QString HostFileUrl(const QString &path) {
+    return QString::fromStdString(PathToFileUrl(path.toStdString()));
 }
 
 QString PlayerUrl(const QString &video, bool autostart = true,
