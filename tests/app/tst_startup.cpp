@@ -1,13 +1,13 @@
 // The start-up check: the runtime's version read through real control modules, what the
 // program does when the runtime is missing or too old (the message, the installer, the
-// close), the movie named on the command line, the shell's open that starts the installer,
-// and the installer that ships beside the program.
+// close), the movie named on the command line, and the installer that ships beside the
+// program.
 
 #include "Unit1.h"
 #include "application.h"
 #include "beside.h"
+#include "markingprogram.h"
 #include "modalanswerer.h"
-#include "shell.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -33,26 +33,6 @@ constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
 constexpr int kProgramBound = 30000;
 // Set in the environment of a copy of this program that only runs the start-up check.
 constexpr char kStartupOnly[] = "KESTROW_TEST_STARTUP_ONLY";
-
-// Writes an executable script that leaves its name tag, its argument count and its
-// arguments, one a line, in the mark file; the mark appears whole or not at all.
-void WriteMarkingProgram(const QString &path, const QString &tag, const QString &mark) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' '%1' \"$#\" \"$@\" > '%2.tmp' && "
-                              "mv '%2.tmp' '%2'\n")
-                   .arg(tag, mark)
-                   .toUtf8());
-    file.close();
-    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-}
-
-QStringList ReadMark(const QString &mark) {
-    QFile file(mark);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 // What a message box showed, and what had happened by the time it was up.
 struct SeenBox {
@@ -321,73 +301,6 @@ private slots:
                                  .arg(int(QMessageBox::Critical))
                                  .arg(int(QMessageBox::Ok)));
         QCOMPARE(report, expected);
-    }
-
-    // The shell's open: programs start detached with the parameters as their arguments,
-    // other files go to the desktop's opener, and no name ever passes through a shell.
-    void shellOpen_data() {
-        QTest::addColumn<QString>("verb");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("parameters");
-        QTest::addColumn<QString>("directory");
-        QTest::addColumn<bool>("requested");
-        QTest::addColumn<QStringList>("mark");
-        const QString dir = scratch_.path();
-        const QString program = dir + QStringLiteral("/run me; touch pwned");
-        const QString clip = dir + QStringLiteral("/my clip.flv");
-        QTest::newRow("program with blanks and a semicolon in its name")
-            << "open" << program << ""
-            << "" << true << QStringList{"program", "0"};
-        QTest::newRow("parameters split, quotes grouping blanks")
-            << "open" << program << R"(one "two three" $HOME)"
-            << "" << true << QStringList{"program", "3", "one", "two three", "$HOME"};
-        QTest::newRow("relative program name taken from the directory")
-            << "open" << QStringLiteral("run me; touch pwned") << "" << dir << true
-            << QStringList{"program", "0"};
-        QTest::newRow("a file that is no program goes to the opener")
-            << "open" << clip << ""
-            << "" << true << QStringList{"opener", "1", clip};
-        QTest::newRow("relative file name taken from the directory")
-            << "OPEN" << QStringLiteral("my clip.flv") << "" << dir << true
-            << QStringList{"opener", "1", clip};
-        QTest::newRow("a missing file") << "open" << dir + QStringLiteral("/nothing.flv") << ""
-                                        << "" << false << QStringList();
-        QTest::newRow("another verb") << "edit" << clip << ""
-                                      << "" << false << QStringList();
-    }
-    void shellOpen() {
-        QFETCH(QString, verb);
-        QFETCH(QString, file);
-        QFETCH(QString, parameters);
-        QFETCH(QString, directory);
-        QFETCH(bool, requested);
-        QFETCH(QStringList, mark);
-        const QString dir = scratch_.path();
-        const QString markFile = dir + QStringLiteral("/mark");
-        QFile::remove(markFile);
-        WriteMarkingProgram(dir + QStringLiteral("/run me; touch pwned"), QStringLiteral("program"),
-                            markFile);
-        QFile clip(dir + QStringLiteral("/my clip.flv"));
-        QVERIFY(clip.open(QIODevice::WriteOnly));
-        clip.close();
-        // The desktop's opener, found first on the search path.
-        QVERIFY(QDir(dir).mkpath(QStringLiteral("bin")));
-        WriteMarkingProgram(dir + QStringLiteral("/bin/xdg-open"), QStringLiteral("opener"),
-                            markFile);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(dir + QStringLiteral("/bin:")) + path);
-        const bool made = platform::ShellExecute(nullptr, verb.toUtf8().constData(),
-                                                 file.toStdString(), parameters.toStdString(),
-                                                 directory.toStdString(), platform::SW_SHOWNORMAL);
-        qputenv("PATH", path);
-
-        QCOMPARE(made, requested);
-        if (requested)
-            QTRY_COMPARE(ReadMark(markFile), mark);
-        else
-            QVERIFY(!QFile::exists(markFile));
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-        QVERIFY(!QFile::exists(QDir::currentPath() + QStringLiteral("/pwned")));
     }
 
     // The installer that ships beside the program registers the runtime beside it, keeps
