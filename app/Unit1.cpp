@@ -5,6 +5,7 @@
 #include "PointerHider.h"
 #include "executable.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -35,12 +36,25 @@ TForm1::TForm1(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     Timer1->start();
 
-    // Centred on the desktop when first shown.
+    // Centred on the desktop when first shown: the client area until the window manager's
+    // frame is known, then the frame (see moveEvent).
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
     Pointer = new PointerHider(*this);
     FormCreate(this);
+}
+
+void TForm1::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    // The frame is known once the window manager has put it around the shown window, which
+    // moves the client area; the window is then centred once more, frame included.
+    const QRect frame = frameGeometry();
+    if (FrameCentred || frame.size() == size())
+        return;
+    FrameCentred = true;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - QRect(QPoint(), frame.size()).center());
 }
 
 // FlashPlayer goes first, with the other members, before QWidget deletes the child windows.
@@ -97,5 +111,8 @@ void TForm1::OpenMovie(const std::string &path) {
     const std::string url = PathToFileUrl(platform::ExecutableDir() + "play.swf") +
                             "?file=" + PathToFileUrl(path) + "&autostart=true";
     FlashPlayer->LoadMovie(0, QString::fromUtf8(url));
-    setWindowTitle(QString::fromUtf8(FileNamePart(path)));
+    // The name as Qt shows file names; "[*]" is doubled because a window title takes a lone
+    // "[*]" for its unsaved-changes mark and drops it.
+    QString caption = QFile::decodeName(QByteArray::fromStdString(FileNamePart(path)));
+    setWindowTitle(caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }

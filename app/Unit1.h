@@ -65,14 +65,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui;
+    // Whether the first placement has been corrected for the window manager's frame.
+    bool FrameCentred = false;
 };
 
-// The file URL of a path: "file://" and the path with "%", "#", "&" and blanks
-// percent-escaped, so that the URL names the same file once its reader decodes it; on a
-// path with "\" those become "/".
+// The file URL of a path: "file://" and the path with "%", "#", "?", "&", blanks, "\" and
+// every byte that is not part of well-formed UTF-8 percent-escaped, so that the URL names
+// the same file once its reader decodes it.
 std::string PathToFileUrl(const std::string &path);
 
 // The file-name part of a path: the text after its last "/", or all of it without one.

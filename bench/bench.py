@@ -428,6 +428,113 @@ def write_report(lines, path):
     print(report)
 
 
+CLIPS = [("Sorenson + MP3 640x360", "sorenson_360p.flv", (640, 360)),
+         ("H.264 + AAC 1280x720", "h264_720p.flv", (1280, 720)),
+         ("H.264 + AAC 1920x1080", "h264_1080p.flv", (1920, 1080))]
+HEADLINE = "H.264 + AAC 1280x720"
+
+
+def measure(args, watcher, screen, workdir):
+    """Runs every program on every clip, A B A B, then the switch runs. Returns the run
+    results by (clip label, program name) and the switch results by program name."""
+    results = {}  # (clip label, program name) -> list of run results
+    for label, name, size in CLIPS:
+        path = os.path.join(args.clips, name)
+        programs = [Kestrow(path, workdir, args.tree), Mpv(path, workdir)]
+        if label == HEADLINE:  # ffplay at one size keeps the whole run short
+            programs.append(Ffplay(path, workdir, screen, size))
+        for run in range(args.runs):
+            for program in programs:  # A B A B: drift in the machine's load hits both
+                r = one_run(program, watcher, screen, args.xserver_pid)
+                results.setdefault((label, program.name), []).append(r or {})
+                brief = ", ".join(f"{k}={v:.1f}" for k, v in (r or {}).items()
+                                  if isinstance(v, float))
+                print(f"{label} run {run + 1} {program.name}: {brief}", flush=True)
+
+    headline_path = os.path.join(args.clips, "h264_720p.flv")
+    switches = {}
+    for program in [Kestrow(headline_path, workdir, args.tree), Mpv(headline_path, workdir)]:
+        switches[program.name] = switch_run(program, watcher, screen)
+        print(f"100 switches {program.name}: {switches[program.name]}", flush=True)
+    return results, switches
+
+
+def results_tables(results, switches):
+    """The Markdown tables of the runs and of the switches, and the medians by (clip label,
+    program name, measure)."""
+    lines = []
+    lines.append("| clip | measure | Kestrow | mpv --vo=x11 | ffplay | Kestrow / mpv |")
+    lines.append("|---|---|---|---|---|---|")
+    medians = {}
+    for label, _, _ in CLIPS:
+        for key, text, digits in MEASURES:
+            cells = []
+            for program in ["Kestrow", "mpv", "ffplay"]:
+                runs = results.get((label, program))
+                if runs is None:
+                    cells.append("")
+                    continue
+                cell, med = summary([r.get(key) for r in runs], digits)
+                medians[(label, program, key)] = med
+                cells.append(cell)
+            k, m = medians.get((label, "Kestrow", key)), medians.get((label, "mpv", key))
+            ratio = f"{k / m:.2f}" if k is not None and m else "-"
+            lines.append(f"| {label} | {text} | {' | '.join(cells)} | {ratio} |")
+    lines.append("")
+    lines.append(f"{SWITCHES} full-screen switches in a row ({HEADLINE}; mpv with "
+                 f"--loop-file=inf,")
+    lines.append("so that it does not stop at the end of the clip):")
+    lines.append("")
+    lines.append("| program | switches done | time, s | RSS before, MB | RSS after, MB | "
+                 "growth, MB | peak RSS, MB | still plays |")
+    lines.append("|---|---|---|---|---|---|---|---|")
+    for name, r in switches.items():
+        before, after = r.get("rss_before_mb"), r.get("rss_after_mb")
+        growth = f"{after - before:+.1f}" if before is not None and after is not None else "-"
+        plays = "yes" if r.get("plays") else ("no: " + r.get("error", "no change on screen"))
+
+        def num(key):
+            return f"{r[key]:.1f}" if key in r else "-"
+
+        lines.append(f"| {name} | {r.get('switches', 0)} | {num('seconds')} | "
+                     f"{num('rss_before_mb')} | {num('rss_after_mb')} | {growth} | "
+                     f"{num('peak_rss_mb')} | {plays} |")
+    return lines, medians
+
+
+def judge_targets(medians, switches):
+    """The targets, read against this run's medians: (target, this run, met) rows."""
+    def med(label, program, key):
+        return medians.get((label, program, key))
+
+    checks = []
+    k, m = med(HEADLINE, "Kestrow", "start_ms"), med(HEADLINE, "mpv", "start_ms")
+    if k is not None and m is not None:
+        checks.append(("start to first frame, 720p: Kestrow <= mpv + 100 ms",
+                       f"{k:.0f} vs {m + 100:.0f} ms", k <= m + 100))
+    k = med(HEADLINE, "Kestrow", "fullscreen_ms")
+    if k is not None:
+        checks.append(("full-screen switch to first frame, 720p: <= 150 ms", f"{k:.0f} ms",
+                       k <= 150))
+    for label in ["H.264 + AAC 1280x720", "H.264 + AAC 1920x1080"]:
+        k, m = med(label, "Kestrow", "cpu_s"), med(label, "mpv", "cpu_s")
+        if k is not None and m:
+            checks.append((f"CPU in 10 s, {label}: <= 1.0x mpv", f"{k / m:.2f}x", k <= m))
+    k, m = med(HEADLINE, "Kestrow", "peak_rss_mb"), med(HEADLINE, "mpv", "peak_rss_mb")
+    if k is not None and m is not None:
+        checks.append(("peak RSS, 720p: <= mpv + 30 MB", f"{k:.0f} vs {m + 30:.0f} MB",
+                       k <= m + 30))
+    r = switches.get("Kestrow", {})
+    if "rss_after_mb" in r:
+        growth = r["rss_after_mb"] - r["rss_before_mb"]
+        checks.append(("100 switches: RSS growth < 10 MB, no crash, still plays",
+                       f"{growth:+.1f} MB, {r['switches']} done, plays: {bool(r.get('plays'))}",
+                       growth < 10 and r["switches"] == SWITCHES and bool(r.get("plays"))))
+    else:
+        checks.append(("100 switches: RSS growth < 10 MB, no crash", r.get("error", "-"), False))
+    return checks
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--tree", required=True, help="Kestrow's runnable tree")
@@ -450,31 +557,8 @@ def main():
     load_before = load_average()
     print(f"Measuring on {os.environ.get('DISPLAY')}; load average: {load_before}", flush=True)
 
-    clips = [("Sorenson + MP3 640x360", "sorenson_360p.flv", (640, 360)),
-             ("H.264 + AAC 1280x720", "h264_720p.flv", (1280, 720)),
-             ("H.264 + AAC 1920x1080", "h264_1080p.flv", (1920, 1080))]
-    headline = "H.264 + AAC 1280x720"
-
     began = time.monotonic()
-    results = {}  # (clip label, program name) -> list of run results
-    for label, name, size in clips:
-        path = os.path.join(args.clips, name)
-        programs = [Kestrow(path, workdir, args.tree), Mpv(path, workdir)]
-        if label == headline:  # ffplay at one size keeps the whole run short
-            programs.append(Ffplay(path, workdir, screen, size))
-        for run in range(args.runs):
-            for program in programs:  # A B A B: drift in the machine's load hits both
-                r = one_run(program, watcher, screen, args.xserver_pid)
-                results.setdefault((label, program.name), []).append(r or {})
-                brief = ", ".join(f"{k}={v:.1f}" for k, v in (r or {}).items()
-                                  if isinstance(v, float))
-                print(f"{label} run {run + 1} {program.name}: {brief}", flush=True)
-
-    headline_path = os.path.join(args.clips, "h264_720p.flv")
-    switches = {}
-    for program in [Kestrow(headline_path, workdir, args.tree), Mpv(headline_path, workdir)]:
-        switches[program.name] = switch_run(program, watcher, screen)
-        print(f"100 switches {program.name}: {switches[program.name]}", flush=True)
+    results, switches = measure(args, watcher, screen, workdir)
     watcher.close()
     shutil.rmtree(workdir, ignore_errors=True)
     load_after = load_average()
@@ -495,76 +579,12 @@ def main():
     lines.append("")
     lines.append("Medians, with min-max in brackets.")
     lines.append("")
-    lines.append("| clip | measure | Kestrow | mpv --vo=x11 | ffplay | Kestrow / mpv |")
-    lines.append("|---|---|---|---|---|---|")
-    medians = {}
-    for label, _, _ in clips:
-        for key, text, digits in MEASURES:
-            cells = []
-            for program in ["Kestrow", "mpv", "ffplay"]:
-                runs = results.get((label, program))
-                if runs is None:
-                    cells.append("")
-                    continue
-                cell, med = summary([r.get(key) for r in runs], digits)
-                medians[(label, program, key)] = med
-                cells.append(cell)
-            k, m = medians.get((label, "Kestrow", key)), medians.get((label, "mpv", key))
-            ratio = f"{k / m:.2f}" if k is not None and m else "-"
-            lines.append(f"| {label} | {text} | {' | '.join(cells)} | {ratio} |")
-    lines.append("")
-    lines.append(f"{SWITCHES} full-screen switches in a row ({headline}; mpv with "
-                 f"--loop-file=inf,")
-    lines.append("so that it does not stop at the end of the clip):")
-    lines.append("")
-    lines.append("| program | switches done | time, s | RSS before, MB | RSS after, MB | "
-                 "growth, MB | peak RSS, MB | still plays |")
-    lines.append("|---|---|---|---|---|---|---|---|")
-    for name, r in switches.items():
-        before, after = r.get("rss_before_mb"), r.get("rss_after_mb")
-        growth = f"{after - before:+.1f}" if before is not None and after is not None else "-"
-        plays = "yes" if r.get("plays") else ("no: " + r.get("error", "no change on screen"))
-
-        def num(key):
-            return f"{r[key]:.1f}" if key in r else "-"
-
-        lines.append(f"| {name} | {r.get('switches', 0)} | {num('seconds')} | "
-                     f"{num('rss_before_mb')} | {num('rss_after_mb')} | {growth} | "
-                     f"{num('peak_rss_mb')} | {plays} |")
-
-    # The targets, read against this run's medians.
-    def med(label, program, key):
-        return medians.get((label, program, key))
-
-    checks = []
-    k, m = med(headline, "Kestrow", "start_ms"), med(headline, "mpv", "start_ms")
-    if k is not None and m is not None:
-        checks.append(("start to first frame, 720p: Kestrow <= mpv + 100 ms",
-                       f"{k:.0f} vs {m + 100:.0f} ms", k <= m + 100))
-    k = med(headline, "Kestrow", "fullscreen_ms")
-    if k is not None:
-        checks.append(("full-screen switch to first frame, 720p: <= 150 ms", f"{k:.0f} ms",
-                       k <= 150))
-    for label in ["H.264 + AAC 1280x720", "H.264 + AAC 1920x1080"]:
-        k, m = med(label, "Kestrow", "cpu_s"), med(label, "mpv", "cpu_s")
-        if k is not None and m:
-            checks.append((f"CPU in 10 s, {label}: <= 1.0x mpv", f"{k / m:.2f}x", k <= m))
-    k, m = med(headline, "Kestrow", "peak_rss_mb"), med(headline, "mpv", "peak_rss_mb")
-    if k is not None and m is not None:
-        checks.append(("peak RSS, 720p: <= mpv + 30 MB", f"{k:.0f} vs {m + 30:.0f} MB",
-                       k <= m + 30))
-    r = switches.get("Kestrow", {})
-    if "rss_after_mb" in r:
-        growth = r["rss_after_mb"] - r["rss_before_mb"]
-        checks.append(("100 switches: RSS growth < 10 MB, no crash, still plays",
-                       f"{growth:+.1f} MB, {r['switches']} done, plays: {bool(r.get('plays'))}",
-                       growth < 10 and r["switches"] == SWITCHES and bool(r.get("plays"))))
-    else:
-        checks.append(("100 switches: RSS growth < 10 MB, no crash", r.get("error", "-"), False))
+    tables, medians = results_tables(results, switches)
+    lines += tables
     lines.append("")
     lines.append("| target | this run | met |")
     lines.append("|---|---|---|")
-    for text, value, met in checks:
+    for text, value, met in judge_targets(medians, switches):
         lines.append(f"| {text} | {value} | {'yes' if met else 'NO'} |")
 
     write_report(lines, args.out)

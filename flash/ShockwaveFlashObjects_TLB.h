@@ -14,8 +14,6 @@ namespace ShockwaveFlashObjects_TLB {
 
 // Class id of the player control.
 inline constexpr char CLASS_ShockwaveFlash[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
-// Id of its default automation interface.
-inline constexpr char IID_IShockwaveFlash[] = "{D27CDB6C-AE6D-11CF-96B8-444553540000}";
 
 // One player control: a child window of its owner that plays movies. Creation fails with
 // EOleSysError when no control is installed; a call the control reports as failed raises

@@ -70,6 +70,8 @@ public:
 
 signals:
     void playPauseClicked();
+    // Within a host that filters input, as ours does, the host takes this press (it switches
+    // full screen itself) and the bar never sees it; the signal is for any other host.
     void fullScreenClicked();
     void muteClicked();
     // While dragging final is false; the release seeks exactly.

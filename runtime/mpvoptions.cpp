@@ -1,8 +1,12 @@
 #include "mpvoptions.h"
 
+#include "logging.h"
+
 #include <mpv/client.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -21,8 +25,7 @@ constexpr MpvOption kOptions[] = {
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},
     {"input-cursor", "no"},
-    {"terminal", "no"},
-    {"msg-level", "all=no"},
+    {"input-terminal", "no"},
     // Play the one local file given: no side files, no references, no playlists.
     {"sub-auto", "no"},
     {"audio-file-auto", "no"},
@@ -60,13 +63,17 @@ void RememberAudioOutput(const char *output) {
         RememberedAudioOutput() = output;
 }
 
-std::span<const MpvOption> EngineOptions() {
-    return kOptions;
-}
+// The engine's own log goes to the standard error only when the runtime's log is on.
+constexpr MpvOption kQuiet[] = {{"terminal", "no"}, {"msg-level", "all=no"}};
+constexpr MpvOption kLogging[] = {{"terminal", "yes"}, {"msg-level", "all=v"}};
 
 QStringList ApplyEngineOptions(mpv_handle *handle) {
     QStringList refused;
-    for (const MpvOption &option : kOptions) {
+    std::vector<MpvOption> options(std::begin(kOptions), std::end(kOptions));
+    const std::span<const MpvOption> log =
+        lcRuntime().isDebugEnabled() ? std::span(kLogging) : std::span(kQuiet);
+    options.insert(options.end(), log.begin(), log.end());
+    for (const MpvOption &option : options) {
         const int status = mpv_set_option_string(handle, option.name, option.value);
         if (status < 0)
             refused << QStringLiteral("%1=%2: %3")

@@ -13,11 +13,9 @@ struct MpvOption {
     const char *value;
 };
 
-// The engine's configuration: no user files or scripts, no network, no playlists, no
-// terminal or on-screen input, video handed to us through the render API.
-std::span<const MpvOption> EngineOptions();
-
-// Sets every option on a handle that is not yet initialised. Returns "name=value: reason"
+// Sets the engine's configuration on a handle that is not yet initialised: no user files or
+// scripts, no network, no playlists, no terminal or on-screen input, video handed to us
+// through the render API, and no log unless the runtime's log is on. Returns "name=value: reason"
 // for each option the engine refused; the engine still runs without those.
 // Also picks the audio output remembered from an earlier engine, if any.
 QStringList ApplyEngineOptions(mpv_handle *handle);

@@ -1,6 +1,7 @@
 #include "playerurl.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 
 namespace runtime {
@@ -34,15 +35,21 @@ PlayerUrl ParsePlayerUrl(QStringView url) {
     return result;
 }
 
-QString FileUrlToPath(QStringView fileUrl, const QString &currentDir) {
+QByteArray FileUrlToLocalName(QStringView fileUrl, const QByteArray &currentDir) {
     if (!fileUrl.startsWith(kFileScheme, Qt::CaseInsensitive))
         return {};
-    const QString path = PercentDecode(fileUrl.mid(kFileScheme.size()));
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(fileUrl.mid(kFileScheme.size()).toUtf8());
     if (path.isEmpty())
         return {};
-    if (path.startsWith(u'/'))
+    if (path.startsWith('/'))
         return path;
-    return currentDir.endsWith(u'/') ? currentDir + path : currentDir + u'/' + path;
+    return currentDir.endsWith('/') ? currentDir + path : currentDir + '/' + path;
+}
+
+QString FileUrlToPath(QStringView fileUrl, const QString &currentDir) {
+    const QByteArray name = FileUrlToLocalName(fileUrl, QFile::encodeName(currentDir));
+    return name.isNull() ? QString() : QFile::decodeName(name);
 }
 
 } // namespace runtime

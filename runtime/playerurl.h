@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -18,10 +19,15 @@ struct PlayerUrl {
 // each path once, so the "file" value is decoded once, by FileUrlToPath, and no more.
 PlayerUrl ParsePlayerUrl(QStringView url);
 
-// The local path a "file://" URL names, percent-decoded once. The host writes a relative
-// path straight after the scheme ("file://clip.flv"), so there is no host part: a path that
-// does not start with '/' is taken relative to currentDir. Null when the URL is not a file
-// URL or names no path.
+// The local path a "file://" URL names, as the bytes the file system knows it by: the URL is
+// percent-decoded once, and an escape stands for one byte of the name whether or not that
+// byte is part of UTF-8 text (names copied from other systems often are not). The host writes
+// a relative path straight after the scheme ("file://clip.flv"), so there is no host part: a
+// path that does not start with '/' is taken relative to currentDir. Null when the URL is not
+// a file URL or names no path.
+QByteArray FileUrlToLocalName(QStringView fileUrl, const QByteArray &currentDir);
+
+// FileUrlToLocalName as text, decoded the way Qt decodes file names.
 QString FileUrlToPath(QStringView fileUrl, const QString &currentDir);
 
 // Decodes %XX escapes once, reading the result as UTF-8.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace runtime {
 
@@ -121,10 +122,23 @@ void PlayerWidget::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::RightButton) {
         openMenu(event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
+        sawFirstPress_ = true;
         if (!bar_.mousePress(pos) && bar_.layout().video.contains(pos))
             player_.togglePause();
     }
     event->accept();
+}
+
+void PlayerWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    // Qt delivers the second press of a double click as this event alone. It is a press like
+    // any other when this control saw the first; when the first went elsewhere (it switched
+    // to full screen, and this control replaced the one that got it), the second was not
+    // meant for this control.
+    if (event->button() == Qt::LeftButton && !std::exchange(sawFirstPress_, false)) {
+        event->accept();
+        return;
+    }
+    mousePressEvent(event);
 }
 
 void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {

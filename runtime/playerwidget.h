@@ -34,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<QMenu> menu_;
     // Keeps the screen awake while the movie plays.
     std::optional<ScreenAwake::Hold> awake_;
+    // Whether the left press that a double click follows came to this control.
+    bool sawFirstPress_ = false;
 };
 
 } // namespace runtime

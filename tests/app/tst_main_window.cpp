@@ -4,24 +4,17 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "errors.h"
+#include "modalanswerer.h"
+#include "shownform.h"
 #include "testmain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-// A shown main window whose start-up check stays out of the way.
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
-    return form;
-}
-
-} // namespace
+#include <QWindow>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -97,6 +90,62 @@ private slots:
         }
     }
 
+    // The caption is the file's name as it is: "[*]" is no unsaved-changes mark here, and a
+    // name that is not UTF-8 shows as Qt shows file names.
+    void captionIsTheNameAsItIs_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("window-modified placeholder") << QByteArray("/v/a[*]b.flv") << "a[*]b.flv";
+        QTest::newRow("two placeholders") << QByteArray("/v/[*][*].flv") << "[*][*].flv";
+        QTest::newRow("latin-1") << QByteArray("/v/caf\xe9.flv")
+                                 << QFile::decodeName("caf\xe9.flv");
+    }
+    void captionIsTheNameAsItIs() {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, caption);
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
+        auto form = ShownForm();
+        form->OpenMovie(path.toStdString());
+        QCOMPARE(form->windowHandle()->title(), caption);
+    }
+
+    // What the control is told, read back from a control module that notes it.
+    void urlAndPlayCallsReachTheControl() {
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
+        auto form = ShownForm();
+        form->OpenMovie("/v/what? #1/a&b\\c.flv");
+        QWidget *control = form->FlashPlayer->Handle();
+        QCOMPARE(control->property("loadedUrl").toString(),
+                 "file://" + beside::TestDir() +
+                     "/play.swf?file=file:///v/what%3F%20%231/a%26b%5Cc.flv&autostart=true");
+        // Opening told it to play once; every size change after that tells it again.
+        QCOMPARE(control->property("playCalls").toInt(), 1);
+        int calls = 1;
+        for (const QSize size : {QSize(640, 360), QSize(200, 120), QSize(481, 287)}) {
+            form->resize(size);
+            QTRY_COMPARE(control->size(), size);
+            QCOMPARE(control->property("playCalls").toInt(), ++calls);
+        }
+    }
+
+    // An ordinary framed button, reached from the keyboard with Ctrl+O while it shows.
+    void openButtonTakesCtrlO() {
+        auto form = ShownForm();
+        QVERIFY(!form->SpeedButton1->autoRaise());
+        ModalAnswerer<QFileDialog> closer([](QFileDialog &dialog) { dialog.reject(); });
+        // The shortcut presses the button at once; the click and the dialog follow.
+        QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(form->SpeedButton1->isDown());
+        QTRY_COMPARE(closer.answered(), 1);
+
+        // Once a movie is open the button is gone, and so is its shortcut.
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
+        form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!form->SpeedButton1->isDown());
+        QCOMPARE(closer.answered(), 1);
+    }
+
     void controlThatCannotBeCreated() {
         beside::RegisterRuntime(beside::TestDir(), QString());
         auto form = ShownForm();
@@ -105,6 +154,7 @@ private slots:
             QFAIL("opening a movie without a player runtime succeeded");
         } catch (const platform::EOleSysError &error) {
             QCOMPARE(error.Message(), QStringLiteral("Class not registered"));
+            QCOMPARE(error.ErrorCode(), platform::EOleSysError::ClassNotRegistered);
         }
         // The window holds no control, and the layout and a new resize know it.
         QVERIFY(form->PlayerCreated);

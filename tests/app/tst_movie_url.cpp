@@ -10,8 +10,14 @@ private slots:
     void pathToFileUrl_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
-        QTest::newRow("drive path with blank and ampersand") << "D:\\My Videos\\a&b.flv"
-                                                             << "file://D:/My%20Videos/a%26b.flv";
+        // A Windows path: on Linux "\\" is a name character, not a separator, and is kept.
+        QTest::newRow("drive path with blank and ampersand")
+            << "D:\\My Videos\\a&b.flv"
+            << "file://D:%5CMy%20Videos%5Ca%26b.flv";
+        QTest::newRow("the same on linux") << "/d/My Videos/a&b.flv"
+                                           << "file:///d/My%20Videos/a%26b.flv";
+        QTest::newRow("backslash in a name") << "/v/back\\slash.flv"
+                                             << "file:///v/back%5Cslash.flv";
         QTest::newRow("linux absolute") << "/home/ann/clip.flv"
                                         << "file:///home/ann/clip.flv";
         QTest::newRow("bare name") << "clip.flv"
@@ -23,11 +29,33 @@ private slots:
                               << "file:///v/clip%20%231.flv";
         QTest::newRow("escapes are not escaped twice") << "/a & b%#"
                                                        << "file:///a%20%26%20b%25%23";
-        QTest::newRow("question mark and colon pass") << "/v/a?b:c.flv"
-                                                      << "file:///v/a?b:c.flv";
+        // "?" would start the query of the player movie's own URL.
+        QTest::newRow("question mark") << "/what? #1 & 100%/a?.flv"
+                                       << "file:///what%3F%20%231%20%26%20100%25/a%3F.flv";
+        QTest::newRow("colon passes") << "/v/a:b.flv"
+                                      << "file:///v/a:b.flv";
         QTest::newRow("non-ascii passes") << "/vidéos/Ærø 日本.flv"
                                           << "file:///vidéos/Ærø%20日本.flv";
     }
+    // Linux names are bytes: what is not well-formed UTF-8 travels escaped, byte by byte.
+    void bytesThatAreNotUtf8_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("latin-1") << QByteArray("/v/caf\xe9 1.flv") << "file:///v/caf%E9%201.flv";
+        QTest::newRow("cut short") << QByteArray("/v/\xe6\x97") << "file:///v/%E6%97";
+        QTest::newRow("overlong slash") << QByteArray("/v/\xc0\xaf") << "file:///v/%C0%AF";
+        QTest::newRow("surrogate") << QByteArray("/v/\xed\xa0\x80") << "file:///v/%ED%A0%80";
+        QTest::newRow("past the last character")
+            << QByteArray("/v/\xf4\x90\x80\x80") << "file:///v/%F4%90%80%80";
+        QTest::newRow("four bytes well formed")
+            << QByteArray("/v/\xf0\x9f\x8e\xac") << "file:///v/\U0001F3AC";
+    }
+    void bytesThatAreNotUtf8() {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, url);
+        QCOMPARE(QString::fromStdString(PathToFileUrl(path.toStdString())), url);
+    }
+
     void pathToFileUrl() {
         QFETCH(QString, path);
         QFETCH(QString, url);
@@ -36,10 +64,10 @@ private slots:
 
     void playerUrlExample() {
         // The player URL is the movie file's URL, "?file=", the clip's URL, "&autostart=true".
-        const std::string url = PathToFileUrl("C:\\Apps\\Player\\play.swf") +
-                                "?file=" + PathToFileUrl("D:\\My Videos\\a&b.flv") +
+        const std::string url = PathToFileUrl("/apps/player/play.swf") +
+                                "?file=" + PathToFileUrl("/d/My Videos/a&b.flv") +
                                 "&autostart=true";
-        QCOMPARE(url, "file://C:/Apps/Player/play.swf?file=file://D:/My%20Videos/a%26b.flv"
+        QCOMPARE(url, "file:///apps/player/play.swf?file=file:///d/My%20Videos/a%26b.flv"
                       "&autostart=true");
     }
 

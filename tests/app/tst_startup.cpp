@@ -1,12 +1,13 @@
 // The start-up check: the runtime's version read through real control modules, what the
 // program does when the runtime is missing or too old (the message, the installer, the
-// close), the movie named on the command line, the shell's open that starts the installer,
-// and the installer that ships beside the program.
+// close), the movie named on the command line, and the installer that ships beside the
+// program.
 
 #include "Unit1.h"
 #include "application.h"
 #include "beside.h"
-#include "shell.h"
+#include "markingprogram.h"
+#include "modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,28 +29,10 @@ namespace {
 
 constexpr char kTitle[] = "Kestrow 1.0";
 constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
+// How long a started program may take to run to its end on a loaded machine.
+constexpr int kProgramBound = 30000;
 // Set in the environment of a copy of this program that only runs the start-up check.
 constexpr char kStartupOnly[] = "KESTROW_TEST_STARTUP_ONLY";
-
-// Writes an executable script that leaves its name tag, its argument count and its
-// arguments, one a line, in the mark file; the mark appears whole or not at all.
-void WriteMarkingProgram(const QString &path, const QString &tag, const QString &mark) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' '%1' \"$#\" \"$@\" > '%2.tmp' && "
-                              "mv '%2.tmp' '%2'\n")
-                   .arg(tag, mark)
-                   .toUtf8());
-    file.close();
-    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
-}
-
-QStringList ReadMark(const QString &mark) {
-    QFile file(mark);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 // What a message box showed, and what had happened by the time it was up.
 struct SeenBox {
@@ -62,43 +46,37 @@ struct SeenBox {
     bool ownerVisible = false;
 };
 
-// Answers the first message box that comes up with Return, as a person pressing OK would,
-// after noting what it showed.
+// Answers the message box that comes up with Return, as a person pressing OK would, after
+// noting what it showed.
 class BoxAnswerer {
 public:
     BoxAnswerer(QWidget *owner, QString installerMark)
         : owner_(owner)
-        , mark_(std::move(installerMark)) {
-        timer_.setInterval(10);
-        timer_.callOnTimeout([this] { Answer(); });
-        timer_.start();
-    }
+        , mark_(std::move(installerMark)) {}
 
     std::optional<SeenBox> seen;
 
 private:
-    void Answer() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer_.stop();
+    void Answer(QMessageBox &box) {
         SeenBox s;
-        s.title = box->windowTitle();
-        s.text = box->text();
-        s.icon = box->icon();
-        s.hasIconPixmap = !box->iconPixmap().isNull();
-        for (QAbstractButton *button : box->buttons())
-            s.buttons.append(box->standardButton(button));
-        s.modality = box->windowModality();
+        s.title = box.windowTitle();
+        s.text = box.text();
+        s.icon = box.icon();
+        s.hasIconPixmap = !box.iconPixmap().isNull();
+        for (QAbstractButton *button : box.buttons())
+            s.buttons.append(box.standardButton(button));
+        s.modality = box.windowModality();
         s.installerRan = QFile::exists(mark_);
         s.ownerVisible = owner_ && owner_->isVisible();
         seen = s;
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
     }
 
     QPointer<QWidget> owner_;
     QString mark_;
-    QTimer timer_;
+    ModalAnswerer<QMessageBox> answerer_{[this](QMessageBox &box) {
+        Answer(box);
+    }};
 };
 
 // The copy of this program started by the command-line test: the real application object
@@ -108,15 +86,29 @@ int RunStartupCheckOnly(int argc, char *argv[]) {
     platform::Application app(argc, argv);
     app.SetTitle(QString::fromLatin1(kTitle));
     TForm1 form;
-    // Connected after the window's own handler, so this runs once the check is done.
-    QObject::connect(form.Timer1, &QTimer::timeout, &app, [&] {
-        const QByteArray report = "movie=" + QByteArray::fromStdString(form.CurrentMovie) +
-                                  "\nplayer=" + QByteArray::number(form.PlayerCreated) +
-                                  "\nbutton=" + QByteArray::number(form.SpeedButton1->isVisible()) +
-                                  "\ncaption=" + form.windowTitle().toUtf8() + "\n";
-        std::fwrite(report.constData(), 1, report.size(), stdout);
+    const auto report = [&] {
+        const QByteArray shown = "movie=" + QByteArray::fromStdString(form.CurrentMovie) +
+                                 "\nplayer=" + QByteArray::number(form.PlayerCreated) +
+                                 "\nbutton=" + QByteArray::number(form.SpeedButton1->isVisible()) +
+                                 "\ncaption=" + form.windowTitle().toUtf8() + "\n";
+        std::fwrite(shown.constData(), 1, shown.size(), stdout);
         std::fflush(stdout);
         app.exit(0);
+    };
+    // Connected after the window's own handler, so this runs once the check is done.
+    QObject::connect(form.Timer1, &QTimer::timeout, &app, report);
+    // A movie that fails to open leaves its error to the default handler, whose box this
+    // notes and answers; the check's handler ended with the error, so the report follows.
+    ModalAnswerer<QMessageBox> answerer([&](QMessageBox &box) {
+        QStringList buttons;
+        for (QAbstractButton *button : box.buttons())
+            buttons.append(QString::number(box.standardButton(button)));
+        const QByteArray seen = "box=" + box.windowTitle().toUtf8() + '|' + box.text().toUtf8() +
+                                "|icon " + QByteArray::number(box.icon()) + "|buttons " +
+                                buttons.join(u',').toUtf8() + '\n';
+        std::fwrite(seen.constData(), 1, seen.size(), stdout);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTimer::singleShot(0, &app, report);
     });
     form.show();
     return app.exec();
@@ -182,7 +174,21 @@ private slots:
 
     // Without a usable runtime: the message box first, then the installer with no
     // arguments, then the window closes, and no movie was opened.
+    void refusal_data() {
+        QTest::addColumn<bool>("installerThere");
+        QTest::newRow("installer beside the program") << true;
+        // The shell's request fails unseen, and the program ends all the same.
+        QTest::newRow("installer missing") << false;
+    }
     void refusal() {
+        QFETCH(bool, installerThere);
+        const QString installer = beside::TestDir() + u'/' + QLatin1String(kInstaller);
+        if (!installerThere)
+            QVERIFY(QFile::rename(installer, installer + QStringLiteral(".away")));
+        const auto putBack = qScopeGuard([&] {
+            if (!installerThere)
+                QFile::rename(installer + QStringLiteral(".away"), installer);
+        });
         beside::RegisterRuntime(beside::TestDir(), QString());
         TForm1 form;
         form.show();
@@ -198,7 +204,10 @@ private slots:
         QVERIFY(box.ownerVisible);
         QVERIFY(!box.installerRan);
 
-        QTRY_COMPARE(ReadMark(InstallerMark()), (QStringList{"installer", "0"}));
+        if (installerThere)
+            QTRY_COMPARE(ReadMark(InstallerMark()), (QStringList{"installer", "0"}));
+        else
+            QVERIFY(!QFile::exists(InstallerMark()));
         QVERIFY(form.isHidden());
         QVERIFY(!form.Timer1->isActive());
         QVERIFY(!form.PlayerCreated);
@@ -260,6 +269,10 @@ private slots:
         QTest::newRow("an empty argument") << QStringList{""} << QString();
         QTest::newRow("an empty argument beside a path")
             << QStringList{"", "clip.flv"} << QStringLiteral("clip.flv");
+        // The control refuses the movie: the error goes to the default handler (its box
+        // titled with the application's title, a stop icon, one OK) and the program runs on.
+        QTest::newRow("a movie that fails to open")
+            << QStringList{"/v/unloadable.flv"} << QStringLiteral("/v/unloadable.flv");
     }
     void commandLine() {
         QFETCH(QStringList, args);
@@ -270,83 +283,24 @@ private slots:
         env.insert(QLatin1String(kStartupOnly), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), args);
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(kProgramBound));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
         const QStringList report =
             QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         const bool opens = !opened.isEmpty();
-        const QString caption = opens ? opened.section(u'/', -1) : QLatin1String(kTitle);
-        QCOMPARE(report, (QStringList{"movie=" + opened, "player=" + QString::number(opens),
-                                      "button=" + QString::number(!opens), "caption=" + caption}));
-    }
-
-    // The shell's open: programs start detached with the parameters as their arguments,
-    // other files go to the desktop's opener, and no name ever passes through a shell.
-    void shellOpen_data() {
-        QTest::addColumn<QString>("verb");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("parameters");
-        QTest::addColumn<QString>("directory");
-        QTest::addColumn<bool>("requested");
-        QTest::addColumn<QStringList>("mark");
-        const QString dir = scratch_.path();
-        const QString program = dir + QStringLiteral("/run me; touch pwned");
-        const QString clip = dir + QStringLiteral("/my clip.flv");
-        QTest::newRow("program with blanks and a semicolon in its name")
-            << "open" << program << ""
-            << "" << true << QStringList{"program", "0"};
-        QTest::newRow("parameters split, quotes grouping blanks")
-            << "open" << program << R"(one "two three" $HOME)"
-            << "" << true << QStringList{"program", "3", "one", "two three", "$HOME"};
-        QTest::newRow("relative program name taken from the directory")
-            << "open" << QStringLiteral("run me; touch pwned") << "" << dir << true
-            << QStringList{"program", "0"};
-        QTest::newRow("a file that is no program goes to the opener")
-            << "open" << clip << ""
-            << "" << true << QStringList{"opener", "1", clip};
-        QTest::newRow("relative file name taken from the directory")
-            << "OPEN" << QStringLiteral("my clip.flv") << "" << dir << true
-            << QStringList{"opener", "1", clip};
-        QTest::newRow("a missing file") << "open" << dir + QStringLiteral("/nothing.flv") << ""
-                                        << "" << false << QStringList();
-        QTest::newRow("another verb") << "edit" << clip << ""
-                                      << "" << false << QStringList();
-    }
-    void shellOpen() {
-        QFETCH(QString, verb);
-        QFETCH(QString, file);
-        QFETCH(QString, parameters);
-        QFETCH(QString, directory);
-        QFETCH(bool, requested);
-        QFETCH(QStringList, mark);
-        const QString dir = scratch_.path();
-        const QString markFile = dir + QStringLiteral("/mark");
-        QFile::remove(markFile);
-        WriteMarkingProgram(dir + QStringLiteral("/run me; touch pwned"), QStringLiteral("program"),
-                            markFile);
-        QFile clip(dir + QStringLiteral("/my clip.flv"));
-        QVERIFY(clip.open(QIODevice::WriteOnly));
-        clip.close();
-        // The desktop's opener, found first on the search path.
-        QVERIFY(QDir(dir).mkpath(QStringLiteral("bin")));
-        WriteMarkingProgram(dir + QStringLiteral("/bin/xdg-open"), QStringLiteral("opener"),
-                            markFile);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(dir + QStringLiteral("/bin:")) + path);
-        const bool made = platform::ShellExecute(nullptr, verb.toUtf8().constData(),
-                                                 file.toStdString(), parameters.toStdString(),
-                                                 directory.toStdString(), platform::SW_SHOWNORMAL);
-        qputenv("PATH", path);
-
-        QCOMPARE(made, requested);
-        if (requested)
-            QTRY_COMPARE(ReadMark(markFile), mark);
-        else
-            QVERIFY(!QFile::exists(markFile));
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-        QVERIFY(!QFile::exists(QDir::currentPath() + QStringLiteral("/pwned")));
+        const bool fails = opened.contains(u"unloadable");
+        // A failed open stops before the caption is set.
+        const QString caption = opens && !fails ? opened.section(u'/', -1) : QLatin1String(kTitle);
+        QStringList expected{"movie=" + opened, "player=" + QString::number(opens),
+                             "button=" + QString::number(!opens), "caption=" + caption};
+        if (fails)
+            expected.prepend(QStringLiteral("box=%1|The movie cannot be loaded|icon %2|buttons %3")
+                                 .arg(QLatin1String(kTitle))
+                                 .arg(int(QMessageBox::Critical))
+                                 .arg(int(QMessageBox::Ok)));
+        QCOMPARE(report, expected);
     }
 
     // The installer that ships beside the program registers the runtime beside it, keeps
@@ -354,13 +308,13 @@ private slots:
     void installerRegistersRuntime_data() {
         QTest::addColumn<QByteArray>("registry"); // null: no registry file
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray entry = "{D27CDB6E-AE6D-11CF-96B8-444553540000} = libkestrowplayer.so\n";
+        const QByteArray id(beside::kPlayerClassId);
+        const QByteArray entry = id + " = libkestrowplayer.so\n";
         QTest::newRow("no registry") << QByteArray() << entry;
         QTest::newRow("already registered") << entry << entry;
         QTest::newRow("an older runtime registered, among other lines")
-            << QByteArray("# classes\n{0000-OTHER} = other.so\n"
-                          "{d27cdb6e-ae6d-11cf-96b8-444553540000} = /opt/old/libplayer.so\n"
-                          "{D27CDB6E-AE6D-11CF-96B8-444553540000}=again.so # twice\n")
+            << "# classes\n{0000-OTHER} = other.so\n" + id.toLower() +
+                   " = /opt/old/libplayer.so\n" + id + "=again.so # twice\n"
             << QByteArray("# classes\n{0000-OTHER} = other.so\n") + entry;
     }
     void installerRegistersRuntime() {
@@ -369,9 +323,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString installer = dir.filePath(QLatin1String(kInstaller));
-        QVERIFY(QFile::copy(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") +
-                                QLatin1String(kInstaller),
-                            installer));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KESTROW_TREE "/") + QLatin1String(kInstaller), installer));
         QFile module(dir.filePath(QStringLiteral("libkestrowplayer.so")));
         QVERIFY(module.open(QIODevice::WriteOnly));
         module.close();
@@ -390,7 +343,7 @@ private slots:
             process.setProcessEnvironment(env);
             process.setWorkingDirectory(QDir::tempPath());
             process.start(installer, {});
-            QVERIFY(process.waitForFinished(30000));
+            QVERIFY(process.waitForFinished(kProgramBound));
             QCOMPARE(process.exitCode(), 0);
             QVERIFY(process.readAllStandardError().contains("registered"));
             QVERIFY(conf.open(QIODevice::ReadOnly));

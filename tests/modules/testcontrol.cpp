@@ -1,6 +1,8 @@
 // A control module for the start-up tests: it serves the player control's class with a
 // control that reports the version it was built with, or fails the version call when built
-// without one, and accepts the calls that opening a movie makes. Built from the control
+// without one, and accepts the calls that opening a movie makes, noting the URL it was
+// given and how often it was told to play, and failing to load any URL that holds
+// "unloadable". Built from the control
 // contract alone, as a real runtime module is.
 
 #include "olecontrol.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr char kServedClass[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+constexpr char kServedClass[] = KESTROW_PLAYER_CLASS_ID;
 
 class TestControl final : public platform::OleControl {
 public:
@@ -25,7 +27,7 @@ public:
 
     QWidget *window() override { return window_; }
 
-    platform::InvokeResult invoke(std::string_view member, const QVariantList &) override {
+    platform::InvokeResult invoke(std::string_view member, const QVariantList &args) override {
         using platform::InvokeResult;
         if (member == "FlashVersion") {
 #ifdef TEST_CONTROL_VERSION
@@ -34,8 +36,18 @@ public:
             return InvokeResult::fail(QStringLiteral("The version cannot be read"));
 #endif
         }
-        if (member == "LoadMovie" || member == "Play")
+        // What the host asked for is left on the window, where a test can read it.
+        if (member == "LoadMovie") {
+            window_->setProperty("loadedUrl", args.value(1));
+            // A way for a test to make opening a movie fail.
+            if (args.value(1).toString().contains(u"unloadable"))
+                return InvokeResult::fail(QStringLiteral("The movie cannot be loaded"));
             return InvokeResult::ok();
+        }
+        if (member == "Play") {
+            window_->setProperty("playCalls", window_->property("playCalls").toInt() + 1);
+            return InvokeResult::ok();
+        }
         return InvokeResult::fail(QStringLiteral("Unknown member"));
     }
 

@@ -76,11 +76,10 @@ private slots:
         row("leading dash, relative to the working folder", "-dash.flv", Expect::Picture,
             StartingIn(CorpusPath("names")));
         row("relative path", "clips/sorenson_mp3.flv", Expect::Picture, StartingIn(KESTROW_CORPUS));
-        // The file URL turns a backslash into a slash (as on Windows), and the URL is text,
-        // where invalid UTF-8 becomes U+FFFD: the program looks for a file that is not
-        // there, and has to say so.
-        row("backslash", name("back\\slash.flv"), Expect::Message,
-            LookingAt(name("back/slash.flv")));
+        row("backslash", name("back\\slash.flv"), Expect::Picture);
+        // The URL carries these bytes escaped and the runtime decodes them back to bytes,
+        // but the player still holds the path as text, where invalid UTF-8 becomes U+FFFD:
+        // it looks for a file that is not there, and has to say so.
         row("invalid UTF-8", name("bad\xff\xfe.flv"), Expect::Message,
             LookingAt(name("bad\xef\xbf\xbd\xef\xbf\xbd.flv")));
 

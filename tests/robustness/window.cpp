@@ -39,7 +39,8 @@ void CheckFullScreenSwitch(const QString &window, bool on) {
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window), QRect(QPoint(), ScreenSize()),
                                   kAnswerMs);
     else
-        QTRY_VERIFY_WITH_TIMEOUT(xscreen::ClientGeometry(window).size() != ScreenSize(), kAnswerMs);
+        QTRY_COMPARE_NE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), ScreenSize(),
+                                     kAnswerMs);
 }
 
 void CheckWindowAnswers(const QString &window, QSize size) {

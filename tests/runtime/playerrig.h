@@ -9,6 +9,8 @@
 #include "playercontrol.h"
 #include "playerwidget.h"
 
+#include "Unit1.h"
+
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -21,13 +23,9 @@ inline QString ShippedMovie() {
     return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");
 }
 
-// A path as the host writes it into a URL.
-inline QString HostFileUrl(QString path) {
-    path.replace(u'%', QStringLiteral("%25"))
-        .replace(u'#', QStringLiteral("%23"))
-        .replace(u'&', QStringLiteral("%26"))
-        .replace(u' ', QStringLiteral("%20"));
-    return QStringLiteral("file://") + path;
+// A path as the host writes it into a URL: the host's own routine.
+inline QString HostFileUrl(const QString &path) {
+    return QString::fromStdString(PathToFileUrl(path.toStdString()));
 }
 
 inline QString PlayerUrl(const QString &video, bool autostart = true,

@@ -1,9 +1,9 @@
-// The engine's configuration and the throttle between the engine and the bar.
+// The engine's configuration.
 
 #include "mpvoptions.h"
-#include "valuethrottle.h"
 
-#include <QSignalSpy>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <mpv/client.h>
@@ -14,8 +14,20 @@ class TestEngine : public QObject {
     Q_OBJECT
 
 private slots:
-    // A misspelt or vanished option would only be skipped at run time; here it fails.
+    // A misspelt or vanished option would only be skipped at run time; here it fails. The
+    // engine writes its own log only while the runtime's log category is on.
+    void engineAcceptsEveryOption_data() {
+        QTest::addColumn<bool>("logging");
+        QTest::addColumn<QByteArray>("msgLevel");
+        QTest::addColumn<QByteArray>("terminal");
+        QTest::newRow("log off (the default)") << false << QByteArray("all=no") << QByteArray("no");
+        QTest::newRow("log on") << true << QByteArray("all=v") << QByteArray("yes");
+    }
     void engineAcceptsEveryOption() {
+        QFETCH(bool, logging);
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("kestrow.runtime.debug=%1").arg(logging ? "true" : "false"));
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
         std::setlocale(LC_NUMERIC, "C");
         mpv_handle *handle = mpv_create();
         QVERIFY(handle);
@@ -29,29 +41,15 @@ private slots:
         char *vo = mpv_get_property_string(handle, "vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
         mpv_free(vo);
+        QFETCH(QByteArray, msgLevel);
+        QFETCH(QByteArray, terminal);
+        char *level = mpv_get_property_string(handle, "msg-level");
+        QCOMPARE(QByteArray(level), msgLevel);
+        mpv_free(level);
+        char *term = mpv_get_property_string(handle, "terminal");
+        QCOMPARE(QByteArray(term), terminal);
+        mpv_free(term);
         mpv_terminate_destroy(handle);
-    }
-
-    void throttlePassesFirstAndLast() {
-        runtime::ValueThrottle throttle(1000);
-        QSignalSpy passed(&throttle, &runtime::ValueThrottle::passed);
-        for (int i = 1; i <= 50; ++i)
-            throttle.push(i);
-        QCOMPARE(passed.size(), 1);
-        QCOMPARE(passed.at(0).at(0).toDouble(), 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(passed.size(), 2, 10000);
-        QCOMPARE(passed.at(1).at(0).toDouble(), 50.0);
-    }
-
-    void throttleClearDropsWhatWaits() {
-        runtime::ValueThrottle throttle(50);
-        QSignalSpy passed(&throttle, &runtime::ValueThrottle::passed);
-        throttle.push(1);
-        throttle.push(2);
-        throttle.clear();
-        throttle.push(3); // nothing waits any more, so this passes at once
-        QCOMPARE(passed.size(), 2);
-        QCOMPARE(passed.at(1).at(0).toDouble(), 3.0);
     }
 };
 

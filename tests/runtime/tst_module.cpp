@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr char kClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+using beside::kPlayerClassId;
+
+// How long a loaded machine may take to show the first frame.
+constexpr int kPlayBound = 10000;
 
 QString ModulePath(int major) {
     return major == 9 ? beside::Version9Runtime() : beside::RealRuntime();
@@ -40,9 +43,11 @@ private slots:
         const platform::CreateControlFn create = EntryPoint(10);
         QVERIFY(create);
         QWidget owner;
-        QVERIFY(Control(create(kClassId, &owner)));
-        QVERIFY(Control(create("{d27cdb6e-ae6d-11cf-96b8-444553540000}", &owner)));
-        QVERIFY(!Control(create("{D27CDB6E-AE6D-11CF-96B8-444553540001}", &owner)));
+        QVERIFY(Control(create(kPlayerClassId, &owner)));
+        QVERIFY(Control(create(QByteArray(kPlayerClassId).toLower().constData(), &owner)));
+        QByteArray another(kPlayerClassId);
+        another[another.size() - 2] = another.at(another.size() - 2) == '0' ? '1' : '0';
+        QVERIFY(!Control(create(another.constData(), &owner)));
         QVERIFY(!Control(create("", &owner)));
         QVERIFY(!Control(create(nullptr, &owner)));
     }
@@ -55,7 +60,7 @@ private slots:
     void reportsItsBuildVersion() {
         QFETCH(int, major);
         QWidget owner;
-        Control control(EntryPoint(major)(kClassId, &owner));
+        Control control(EntryPoint(major)(kPlayerClassId, &owner));
         const platform::InvokeResult result = control->invoke("FlashVersion", {});
         QVERIFY(!result.failed());
         QCOMPARE(result.value.typeId(), QMetaType::Int);
@@ -77,7 +82,7 @@ private slots:
         QFETCH(QString, member);
         QFETCH(QVariantList, args);
         QWidget owner;
-        Control control(EntryPoint(10)(kClassId, &owner));
+        Control control(EntryPoint(10)(kPlayerClassId, &owner));
         const platform::InvokeResult result = control->invoke(member.toStdString(), args);
         QVERIFY(result.failed());
         QVERIFY(!result.error.isEmpty());
@@ -87,7 +92,7 @@ private slots:
     void windowIsOneHiddenChildOfTheOwner() {
         QWidget owner;
         owner.show();
-        Control control(EntryPoint(10)(kClassId, &owner));
+        Control control(EntryPoint(10)(kPlayerClassId, &owner));
         QPointer<QWidget> window = control->window();
         QVERIFY(window);
         QCOMPARE(window->parentWidget(), &owner);
@@ -103,7 +108,7 @@ private slots:
     void playsThroughTheModule() {
         QWidget owner;
         owner.resize(480, 286);
-        Control control(EntryPoint(10)(kClassId, &owner));
+        Control control(EntryPoint(10)(kPlayerClassId, &owner));
         QWidget *window = control->window();
         window->resize(480, 286);
         owner.show();
@@ -112,7 +117,8 @@ private slots:
                                            "?file=file://" KESTROW_FIXTURES "/red.flv"
                                            "&autostart=true");
         QVERIFY(!control->invoke("LoadMovie", {0, url}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(qRed(window->grab().toImage().pixel(240, 130)) > 200, 10000);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(qRed(window->grab().toImage().pixel(240, 130)), 200,
+                                     kPlayBound);
         QCOMPARE(window->accessibleDescription(), QString());
 
         // A problem shows in the control and is named there; the call itself succeeds.
@@ -120,7 +126,7 @@ private slots:
                                                "?file=file:///nowhere/gone.flv");
         QVERIFY(!control->invoke("LoadMovie", {0, missing}).failed());
         QTRY_COMPARE_WITH_TIMEOUT(window->accessibleDescription(),
-                                  "Cannot play \"gone.flv\": the file does not exist.", 10000);
+                                  "Cannot play \"gone.flv\": the file does not exist.", kPlayBound);
     }
 };
 

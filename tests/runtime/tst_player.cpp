@@ -1,6 +1,7 @@
 // The player control playing real clips: what it shows, how it answers the keyboard, the
 // mouse and its menu, and how it reports files it cannot play.
 
+#include "Unit1.h"
 #include "beside.h"
 #include "controlbar.h"
 #include "movieplayer.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -55,6 +57,24 @@ QMessageBox *VisibleMessageBox() {
     return nullptr;
 }
 
+// Takes the first mouse press that reaches a window and shows the control instead.
+class FirstPressTaker : public QObject {
+public:
+    explicit FirstPressTaker(QWidget *control)
+        : control_(control) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::MouseButtonPress || control_->isVisible())
+            return false;
+        control_->show();
+        return true;
+    }
+
+private:
+    QWidget *control_;
+};
+
 } // namespace
 
 class TestPlayer : public QObject {
@@ -84,7 +104,7 @@ private slots:
         QVERIFY(rig.advances(0.5));
         QCOMPARE(rig.player().message(), QString());
         QVERIFY(rig.bar().playing());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().duration() > 2.5, true, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 2.5, kHangGuardMs);
         QCOMPARE(!rig.player().frame().isNull(), hasPicture);
         QVERIFY(!rig.player().showsPlayOverlay());
     }
@@ -166,7 +186,7 @@ private slots:
 
         Rig rig;
         rig.load(PlayerUrl(clip));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() > 2.5, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().position(), 2.5, kHangGuardMs);
         rig.player().toggleMute();
         QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
 
@@ -338,9 +358,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
 
         QTest::keyClick(w, Qt::Key_Right);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() >= 5, kHangGuardMs);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(rig.bar().position(), 5, kHangGuardMs);
         QTest::keyClick(w, Qt::Key_Left);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 4, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 4, kHangGuardMs);
 
         // A click on the picture and one on the bar's button both toggle.
         QTest::mouseClick(w, Qt::LeftButton, {}, l.video.center());
@@ -352,13 +372,35 @@ private slots:
         const QRect track = l.seekTrack;
         QTest::mouseClick(w, Qt::LeftButton, {},
                           QPoint(track.left() + (track.width() - 1) * 3 / 4, track.center().y()));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5) < 2, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5), 2, kHangGuardMs);
 
         QTest::mouseClick(w, Qt::LeftButton, {}, l.mute.center());
         QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(l.volume.left(), l.volume.center().y()));
         QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
         QVERIFY(rig.player().message().isEmpty());
+    }
+
+    // A double click whose first press switched to full screen: that press never reached this
+    // control (it replaced the one that got it), so the second must not pause the movie.
+    void secondPressOfAnotherControlsDoubleClick() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWindow *window = rig.owner.windowHandle();
+        QWidget *control = rig.control->window();
+        // As the host's hook does: it takes the first press and shows the control that
+        // will get the rest of the double click.
+        FirstPressTaker taker(control);
+        control->hide();
+        window->installEventFilter(&taker);
+        const QPoint centre = rig.bar().layout().video.center();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
+        QVERIFY(control->isVisible());
+        // A pause, had one been asked for, would stop the clock before it moved on a second.
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
+        QVERIFY(!rig.player().paused());
     }
 
     void playAtTheEndStartsAgain() {
@@ -433,7 +475,7 @@ private slots:
         owner->show();
         control->window()->show();
         QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().position() > 0.2, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(control->widget()->bar().position(), 0.2, kHangGuardMs);
         owner.reset();
         QVERIFY(!control->window());
         QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());

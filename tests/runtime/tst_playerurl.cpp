@@ -28,6 +28,11 @@ private slots:
             << "file:///p/play.swf?file=file:///v/a%2541%20%231.flv&autostart=true"
             << "/p/play.swf"
             << "/v/a%41 #1.flv" << true;
+        QTest::newRow("escaped question mark and backslash in both paths")
+            << "file:///what%3F%20%231%20%26%20100%25/play.swf"
+               "?file=file:///what%3F/back%5Cslash%3F.flv&autostart=true"
+            << "/what? #1 & 100%/play.swf"
+            << "/what?/back\\slash?.flv" << true;
         QTest::newRow("escaped movie path") << "file:///my%20apps/50%25/play.swf?file=file:///a"
                                             << "/my apps/50%/play.swf"
                                             << "/a" << false;
@@ -91,6 +96,25 @@ private slots:
         QTest::newRow("bare path") << "/v/a.flv" << QString();
         QTest::newRow("no path") << "file://" << QString();
     }
+    // Escapes stand for bytes: a name that is not UTF-8 comes back byte for byte.
+    void localName_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("latin-1") << "file:///v/caf%E9.flv" << QByteArray("/v/caf\xe9.flv");
+        QTest::newRow("latin-1 folder, relative")
+            << "file://%E9t%E9/a.flv" << QByteArray("/work/dir/\xe9t\xe9/a.flv");
+        QTest::newRow("utf-8 as it is") << "file:///v/é.flv" << QByteArray("/v/\xc3\xa9.flv");
+        QTest::newRow("lone continuation byte") << "file:///v/%80" << QByteArray("/v/\x80");
+        QTest::newRow("not a file url") << "http://h/%E9" << QByteArray();
+    }
+    void localName() {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, name);
+        const QByteArray got = runtime::FileUrlToLocalName(url, QByteArrayLiteral("/work/dir"));
+        QCOMPARE(got, name);
+        QCOMPARE(got.isNull(), name.isNull());
+    }
+
     void path() {
         QFETCH(QString, url);
         QFETCH(QString, path);

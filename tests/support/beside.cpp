@@ -9,8 +9,6 @@ namespace beside {
 
 namespace {
 
-constexpr char kClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
-
 void CopyInto(const QString &from, const QString &dir) {
     const QString to = dir + u'/' + QFileInfo(from).fileName();
     QFile::remove(to);
@@ -41,7 +39,7 @@ void RegisterRuntime(const QString &dir, const QString &module) {
     }
     if (!registry.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(registry.fileName()));
-    registry.write(QStringLiteral("%1 = %2\n").arg(QLatin1String(kClassId), module).toUtf8());
+    registry.write(QStringLiteral("%1 = %2\n").arg(QLatin1String(kPlayerClassId), module).toUtf8());
 }
 
 void PlacePlayerMovie(const QString &dir) {

@@ -7,6 +7,9 @@
 
 namespace beside {
 
+// The class id under which the player control is registered.
+inline constexpr char kPlayerClassId[] = KESTROW_PLAYER_CLASS_ID;
+
 // The real player runtime in the build's runnable tree, and one that says it is version 9.
 QString RealRuntime();
 QString Version9Runtime();

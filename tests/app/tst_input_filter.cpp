@@ -6,6 +6,8 @@
 #include "beside.h"
 #include "errors.h"
 #include "eventspy.h"
+#include "modalanswerer.h"
+#include "shownform.h"
 #include "testmain.h"
 
 #include <QMessageBox>
@@ -18,6 +20,9 @@
 using platform::TMsg;
 
 namespace {
+
+// How long a loaded machine may take to switch the window to full screen and back.
+constexpr int kSwitchBound = 10000;
 
 // Counts the messages that pass the form's hook, which stays in charge of them.
 class HookCounter {
@@ -38,16 +43,6 @@ private:
     QHash<std::uint32_t, int> counts_;
 };
 
-// A shown main window whose start-up check stays out of the way.
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->Timer1->stop();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qFatal("the main window did not become active");
-    return form;
-}
-
 std::unique_ptr<TForm1> FormPlayingRed() {
     auto form = ShownForm();
     form->OpenMovie(beside::Fixture("red.flv").toStdString());
@@ -65,27 +60,9 @@ void Click(QWidget &window, QPoint at, Qt::MouseButton button = Qt::LeftButton) 
 
 void WaitFullScreen(const TForm1 &form) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), screen, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(form.FlashPlayer->Handle()->size(), screen.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry(), screen, kSwitchBound);
+    QTRY_COMPARE_WITH_TIMEOUT(form.FlashPlayer->Handle()->size(), screen.size(), kSwitchBound);
 }
-
-// Closes the next message box that opens and keeps its text.
-class BoxCloser : public QObject {
-public:
-    BoxCloser() {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll_.start(20);
-    }
-    QString text;
-
-private:
-    QTimer poll_;
-};
 
 } // namespace
 
@@ -259,16 +236,20 @@ private slots:
         auto form = FormPlayingRed();
         const QRect outer = form->frameGeometry();
         beside::RegisterRuntime(beside::TestDir(), QString());
-        BoxCloser closer;
+        QString shown;
+        ModalAnswerer<QMessageBox> closer([&](QMessageBox &box) {
+            shown = box.text();
+            box.accept();
+        });
 
         Click(*form, HotSpot(*form));
-        QCOMPARE(closer.text, QStringLiteral("Class not registered"));
+        QCOMPARE(shown, QStringLiteral("Class not registered"));
         QVERIFY(form->IsFullScreen);
         QVERIFY(!form->FlashPlayer);
 
-        closer.text.clear();
+        shown.clear();
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
-        QCOMPARE(closer.text, QStringLiteral("Class not registered"));
+        QCOMPARE(shown, QStringLiteral("Class not registered"));
         QVERIFY(!form->IsFullScreen);
         QTRY_COMPARE(form->frameGeometry(), outer);
     }
@@ -279,13 +260,13 @@ private slots:
         auto form = FormPlayingRed();
         Click(*form, HotSpot(*form));
         WaitFullScreen(*form);
-        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, kSwitchBound);
 
         HookCounter hook;
         QTest::mouseMove(form->windowHandle(), QPoint(300, 200));
         QCOMPARE(hook.Count(platform::WM_MOUSEMOVE), 1);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
-        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::BlankCursor, kSwitchBound);
 
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
