@@ -177,11 +177,11 @@ void Engine::failNotAVideo() {
     emit playbackFailed(QStringLiteral("it is not a video file."));
 }
 
-bool Engine::hasLoaded(const QString &absolutePath, const FileIdentity &identity) const {
+bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const {
     return loaded_ == OpenFile{absolutePath, identity};
 }
 
-int Engine::open(const QString &absolutePath, const FileIdentity &identity, bool paused) {
+int Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
     const OpenFile wanted{absolutePath, identity};
     int status = 0;
     if (loaded_ == wanted) {
@@ -217,10 +217,9 @@ void Engine::reportStateAgain() {
     }
 }
 
-int Engine::load(const QString &absolutePath, bool paused) {
+int Engine::load(const QByteArray &absolutePath, bool paused) {
     setPaused(paused);
-    const QByteArray path = absolutePath.toUtf8();
-    const char *args[] = {"loadfile", path.constData(), "replace", nullptr};
+    const char *args[] = {"loadfile", absolutePath.constData(), "replace", nullptr};
     mpv_node result{};
     const int status = mpv_command_ret(core_->handle(), args, &result);
     if (status < 0)

@@ -35,9 +35,10 @@ public:
     // anew. Either way every observed value is reported again, and fileLoaded follows, as for
     // a first load.
     // Returns an engine status (negative on failure).
-    int open(const QString &absolutePath, const FileIdentity &identity, bool paused);
+    // The path is the file's name as the file system knows it: bytes, not always UTF-8.
+    int open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused);
     // The engine has loaded this very file and plays it still.
-    bool hasLoaded(const QString &absolutePath, const FileIdentity &identity) const;
+    bool hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const;
     void setPaused(bool paused);
     void setMuted(bool muted);
     void setVolume(double percent);
@@ -73,7 +74,7 @@ private:
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
     void failNotAVideo();
-    int load(const QString &absolutePath, bool paused);
+    int load(const QByteArray &absolutePath, bool paused);
     void restartInPlace(bool paused);
     void reportStateAgain();
     void command(std::initializer_list<const char *> args);
@@ -86,7 +87,7 @@ private:
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {
-        QString path;
+        QByteArray path;
         FileIdentity identity;
         bool operator==(const OpenFile &) const = default;
     };

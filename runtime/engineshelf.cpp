@@ -39,7 +39,7 @@ void ShelveEngine(std::unique_ptr<Engine> engine) {
     QTimer::singleShot(0, shelf, [shelf] { shelf->engine.reset(); });
 }
 
-std::unique_ptr<Engine> TakeShelvedEngine(const QString &absolutePath,
+std::unique_ptr<Engine> TakeShelvedEngine(const QByteArray &absolutePath,
                                           const FileIdentity &identity) {
     Shelf *shelf = TheShelf();
     if (!shelf)

@@ -20,7 +20,7 @@ struct FileIdentity;
 void ShelveEngine(std::unique_ptr<Engine> engine);
 
 // The engine put aside in this turn if it has this file loaded, or null.
-std::unique_ptr<Engine> TakeShelvedEngine(const QString &absolutePath,
+std::unique_ptr<Engine> TakeShelvedEngine(const QByteArray &absolutePath,
                                           const FileIdentity &identity);
 
 } // namespace runtime

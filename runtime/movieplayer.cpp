@@ -10,6 +10,7 @@
 #include "valuethrottle.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +59,14 @@ void MoviePlayer::loadMovie(const QString &url) {
 
     if (parsed.fileUrl.isEmpty())
         return fail(QStringLiteral("No video was given to play."));
-    const QString videoPath = FileUrlToPath(parsed.fileUrl, currentDir);
+    // The video's name goes to the file system and the engine as the bytes the URL carries;
+    // as text (Qt's decoding of file names) it is only shown.
+    const QByteArray videoPath = FileUrlToLocalName(parsed.fileUrl, QFile::encodeName(currentDir));
     if (videoPath.isNull())
         return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
                         .arg(parsed.fileUrl));
-    videoPath_ = videoPath;
-    videoName_ = DisplayName(videoPath);
+    videoPath_ = QFile::decodeName(videoPath);
+    videoName_ = DisplayName(videoPath_);
     const RegularFile video = OpenRegularFile(videoPath);
     if (!video.file)
         return fail(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, video.problem));

@@ -27,7 +27,10 @@ QString OpenProblem(int error) {
 } // namespace
 
 RegularFile OpenRegularFile(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
+    return OpenRegularFile(QFile::encodeName(path));
+}
+
+RegularFile OpenRegularFile(const QByteArray &name) {
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {nullptr, OpenProblem(errno), {}};

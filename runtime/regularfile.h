@@ -28,6 +28,8 @@ struct RegularFile {
 
 // Opens path without blocking (a FIFO would block a reader forever) and accepts only a
 // regular file: a folder, a device or a pipe is refused before anything reads from it.
+// The name is the file's as the file system knows it: bytes, not always UTF-8.
+RegularFile OpenRegularFile(const QByteArray &name);
 RegularFile OpenRegularFile(const QString &path);
 
 // The name a message shows for a path: its last component, or the whole path if that is

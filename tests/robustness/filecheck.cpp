@@ -153,8 +153,7 @@ void FileChecker::check(const QByteArray &file, Expect expect, const FileCheckOp
         return;
 
     if (!launchOptions.traceLog.isEmpty()) {
-        const Bounds bounds{options.looksAt.isEmpty() ? absolute : options.looksAt,
-                            QByteArray(KESTROW_CORPUS), QFile::encodeName(home_),
+        const Bounds bounds{absolute, QByteArray(KESTROW_CORPUS), QFile::encodeName(home_),
                             QFile::encodeName(program_)};
         const QStringList trespasses = Trespasses(launchOptions.traceLog, bounds);
         QVERIFY2(trespasses.isEmpty(), qPrintable(trespasses.join(u'\n')));

@@ -29,9 +29,6 @@ enum class Expect {
 struct FileCheckOptions {
     QByteArray workDir;        // where the program starts; empty: the file's folder
     bool unprivileged = false; // run as an unprivileged user (when the tests are root)
-    // The path the program is meant to try instead of the file, when the name cannot pass
-    // unchanged through the file URL the program hands to its player.
-    QByteArray looksAt;
 };
 
 // Whether the runs go under strace. LeakSanitizer cannot work in a traced program, so in a

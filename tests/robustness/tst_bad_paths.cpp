@@ -27,12 +27,6 @@ FileCheckOptions Unprivileged() {
     return options;
 }
 
-FileCheckOptions LookingAt(const QByteArray &path) {
-    FileCheckOptions options;
-    options.looksAt = path;
-    return options;
-}
-
 } // namespace
 
 class TestBadPaths : public QObject {
@@ -77,11 +71,10 @@ private slots:
             StartingIn(CorpusPath("names")));
         row("relative path", "clips/sorenson_mp3.flv", Expect::Picture, StartingIn(KESTROW_CORPUS));
         row("backslash", name("back\\slash.flv"), Expect::Picture);
-        // The URL carries these bytes escaped and the runtime decodes them back to bytes,
-        // but the player still holds the path as text, where invalid UTF-8 becomes U+FFFD:
-        // it looks for a file that is not there, and has to say so.
-        row("invalid UTF-8", name("bad\xff\xfe.flv"), Expect::Message,
-            LookingAt(name("bad\xef\xbf\xbd\xef\xbf\xbd.flv")));
+        // Names that are not UTF-8 reach the file system as the bytes they are: the URL
+        // carries them escaped and the runtime decodes them back to the same bytes.
+        row("invalid UTF-8", name("bad\xff\xfe.flv"), Expect::Picture);
+        row("Latin-1", name("caf\xe9.flv"), Expect::Picture);
 
         row("a folder named .flv", CorpusPath("fs/folder.flv"), Expect::Message);
         row("a dangling link", CorpusPath("fs/dangling.flv"), Expect::Message);
