@@ -181,7 +181,7 @@ bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &ident
     return loaded_ == OpenFile{absolutePath, identity};
 }
 
-int Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
     const OpenFile wanted{absolutePath, identity};
     int status = 0;
     if (loaded_ == wanted) {
@@ -192,7 +192,7 @@ int Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, b
         status = load(absolutePath, paused);
     }
     reportStateAgain();
-    return status;
+    return status < 0 ? MpvErrorName(status) : QString();
 }
 
 // The file is open and decoding: going back to its first frame is all a new start needs.
@@ -267,17 +267,17 @@ void Engine::seekBy(double seconds) {
     command({"seek", offset.constData(), "relative+exact"});
 }
 
-int Engine::render(QImage &frame, QSize size) {
+bool Engine::render(QImage &frame, QSize size) {
     if (size.isEmpty())
-        return core_->render(size, nullptr, 0);
+        return core_->render(size, nullptr, 0) >= 0;
     if (frame.size() != size)
         frame = AllocateFrame(size);
     if (frame.isNull())
-        return MPV_ERROR_NOMEM;
-    const int status = core_->render(size, frame.bits(), size_t(frame.bytesPerLine()));
-    if (status >= 0)
-        MakeOpaque(frame);
-    return status;
+        return false;
+    if (core_->render(size, frame.bits(), size_t(frame.bytesPerLine())) < 0)
+        return false;
+    MakeOpaque(frame);
+    return true;
 }
 
 } // namespace runtime

@@ -34,9 +34,9 @@ public:
     // on from a control that went away), it starts again in place instead of opening the file
     // anew. Either way every observed value is reported again, and fileLoaded follows, as for
     // a first load.
-    // Returns an engine status (negative on failure).
     // The path is the file's name as the file system knows it: bytes, not always UTF-8.
-    int open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused);
+    // Returns why the engine refused the file, readably; empty when it took it.
+    QString open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused);
     // The engine has loaded this very file and plays it still.
     bool hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const;
     void setPaused(bool paused);
@@ -47,9 +47,9 @@ public:
     void seekBy(double seconds);
 
     // Renders the current frame at size (device pixels) into frame, reallocating it when
-    // the size changes. An empty size consumes the frame without drawing it. Returns an
-    // engine status.
-    int render(QImage &frame, QSize size);
+    // the size changes. An empty size consumes the frame without drawing it. Returns whether
+    // a frame was rendered (or consumed).
+    bool render(QImage &frame, QSize size);
 
 signals:
     void frameReady();

@@ -4,7 +4,6 @@
 #include "engine.h"
 #include "engineshelf.h"
 #include "loudnessmemory.h"
-#include "mpvcore.h"
 #include "playerurl.h"
 #include "regularfile.h"
 #include "valuethrottle.h"
@@ -80,10 +79,10 @@ void MoviePlayer::loadMovie(const QString &url) {
             return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
         startEngine();
     }
-    failed_ = false;
-    if (const int status = engine_->open(videoPath, video.identity, !parsed.autostart); status < 0)
-        return fail(
-            QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, MpvErrorName(status)));
+    stage_ = Stage::Opening;
+    if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
+        !refused.isEmpty())
+        return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, refused));
     setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(videoName_));
 }
 
@@ -91,7 +90,7 @@ void MoviePlayer::startEngine() {
     Engine *e = engine_.get();
     connect(e, &Engine::frameReady, this, &MoviePlayer::frameReady);
     connect(e, &Engine::fileLoaded, this, [this] {
-        loaded_ = true;
+        stage_ = Stage::Loaded;
         setMessage(QString());
     });
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
@@ -114,8 +113,7 @@ void MoviePlayer::startEngine() {
 }
 
 void MoviePlayer::resetState() {
-    failed_ = true;
-    loaded_ = false;
+    stage_ = Stage::Unplayable;
     atEnd_ = false;
     stopped_ = false;
     hasPicture_ = false;
@@ -146,7 +144,7 @@ void MoviePlayer::setMessage(const QString &message) {
 }
 
 void MoviePlayer::updatePlaying() {
-    const bool playing = playable() && loaded_ && !paused_ && !atEnd_ && message_.isEmpty();
+    const bool playing = loaded() && !paused_ && !atEnd_ && message_.isEmpty();
     if (playing == playing_)
         return;
     playing_ = playing;
@@ -154,11 +152,15 @@ void MoviePlayer::updatePlaying() {
 }
 
 bool MoviePlayer::playable() const {
-    return engine_ && !failed_;
+    return engine_ && stage_ != Stage::Unplayable;
+}
+
+bool MoviePlayer::loaded() const {
+    return engine_ && stage_ == Stage::Loaded;
 }
 
 bool MoviePlayer::showsPlayOverlay() const {
-    return playable() && loaded_ && paused_ && message_.isEmpty();
+    return loaded() && paused_ && message_.isEmpty();
 }
 
 void MoviePlayer::play() {
@@ -244,7 +246,7 @@ void MoviePlayer::onMuted(bool muted) {
 void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {
     if (!playable())
         return;
-    if (engine_->render(frame_, size) < 0)
+    if (!engine_->render(frame_, size))
         return;
     hasPicture_ = true;
     if (!size.isEmpty())

@@ -42,6 +42,8 @@ public:
 
     // A video is loaded or loading, with no problem so far.
     bool playable() const;
+    // The engine has opened the video: it plays, or shows it paused.
+    bool loaded() const;
     bool paused() const { return paused_; }
     bool muted() const { return muted_; }
     // Stopped since the last stop(), until playback starts again.
@@ -92,9 +94,11 @@ private:
     bool muted_ = false;
     bool atEnd_ = false;
     bool stopped_ = false;
-    bool loaded_ = false; // the engine has opened the file
     bool hasPicture_ = false;
-    bool failed_ = true; // nothing playable: no video yet, or it failed
+    // How far the video has come: nothing to play (none yet, or it failed), the engine
+    // opening it, or open and playing or paused.
+    enum class Stage { Unplayable, Opening, Loaded };
+    Stage stage_ = Stage::Unplayable;
     bool playing_ = false;
 };
 
