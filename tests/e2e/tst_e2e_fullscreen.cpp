@@ -95,6 +95,10 @@ private slots:
         // In full screen too, a right-click opens no menu and Esc still brings the window back.
         desk.click(hotSpot);
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
+        // Once the movie shows across the screen, as a person would wait: Qt on weston loses
+        // the window's frame when full screen is left while it is still settling in.
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(screen.center() + QPoint(440, 300)), Red),
+                                 desk::kPictureBound);
         desk.click(screen.center(), 3);
         desk.key(QStringLiteral("Escape"));
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
@@ -121,6 +125,10 @@ private slots:
 
         desk.click(desk::FullScreenButton(client));
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
+        // The movie up to the screen's top edge, where the maximised window has its title.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(QPoint(desk.screen().center().x(), 10)), Red),
+            desk::kPictureBound);
         desk.key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk.isMaximized(window), desk::kWindowBound);
