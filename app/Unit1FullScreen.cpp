@@ -15,6 +15,11 @@ namespace {
 // above state; Wayland offers clients nothing of the kind, and its compositors stack
 // full-screen windows above the others themselves.
 void SetStayOnTop(QWidget &form, bool on) {
+    // Qt's Wayland plugin would only re-evaluate the window's frame on a flag change, and
+    // doing so while the compositor has not yet confirmed the state change can leave the
+    // window without a frame once full screen is left.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return;
     Qt::WindowFlags flags = form.windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     form.overrideWindowFlags(flags);

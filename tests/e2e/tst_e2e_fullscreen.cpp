@@ -138,10 +138,11 @@ private slots:
     }
 
     // How long a person waits, from the click on the full-screen button to the movie's first
-    // frame across the screen. Reported, not judged: a benchmark's job.
-    void timeToFirstFullScreenFrame_data() { desk::PlatformRows(); }
+    // frame across the screen. Reported, not judged: a benchmark's job. On the X screen only:
+    // its ten switches in a row on weston meet, now and then, the Qt fault that leaves a window
+    // without its frame after full screen (bench/run.sh --wayland times Wayland's start).
     void timeToFirstFullScreenFrame() {
-        QFETCH(Platform, platform);
+        const Platform platform = Platform::X11;
         Desk &desk = Desk::Of(platform);
         Program program(desk);
         const QString window = program.Window();
