@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include "NormalSizeKeeper.h"
 #include "PointerHider.h"
 #include "executable.h"
 
@@ -42,6 +43,7 @@ TForm1::TForm1(QWidget *parent)
         move(screen->geometry().center() - rect().center());
 
     Pointer = new PointerHider(*this);
+    NormalSize = new NormalSizeKeeper(*this);
     FormCreate(this);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class NormalSizeKeeper;
 class PointerHider;
 class QPushButton;
 class QTimer;
@@ -62,6 +63,8 @@ public:
     bool SavedMaximized = false;
     // Hides the mouse pointer while it rests over the full-screen window.
     PointerHider *Pointer = nullptr;
+    // Holds the saved client size until the window system confirms that full screen is left.
+    NormalSizeKeeper *NormalSize = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

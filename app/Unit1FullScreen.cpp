@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "NormalSizeKeeper.h"
 #include "PointerHider.h"
 
 #include <QGuiApplication>
@@ -54,6 +55,7 @@ void SetFullScreen(TForm1 &form, bool on) {
         // full screen is left makes some compositors configure a maximised size of nothing,
         // and weston then ends the connection.
         form.setWindowState((form.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+        form.NormalSize->Expect(QSize());
         form.IsFullScreen = true;
     } else {
         SetStayOnTop(form, false);
@@ -64,7 +66,9 @@ void SetFullScreen(TForm1 &form, bool on) {
             // The client area inside the saved outer bounds. The frame is not back yet, so Qt
             // could not place a frame position correctly; a client rectangle it places exactly.
             const QRect outer(form.SavedLeft, form.SavedTop, form.SavedWidth, form.SavedHeight);
-            form.setGeometry(outer - form.SavedFrame);
+            const QRect client = outer - form.SavedFrame;
+            form.setGeometry(client);
+            form.NormalSize->Expect(client.size());
         }
         form.IsFullScreen = false;
     }

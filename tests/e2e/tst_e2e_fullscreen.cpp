@@ -95,8 +95,7 @@ private slots:
         // In full screen too, a right-click opens no menu and Esc still brings the window back.
         desk.click(hotSpot);
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
-        // Once the movie shows across the screen, as a person would wait: Qt on weston loses
-        // the window's frame when full screen is left while it is still settling in.
+        // Once the movie shows across the screen, as a person would wait.
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(screen.center() + QPoint(440, 300)), Red),
                                  desk::kPictureBound);
         desk.click(screen.center(), 3);
