@@ -9,6 +9,11 @@ namespace runtime {
 namespace {
 
 constexpr int kTimeWidth = 40;
+constexpr int kVolumeWidth = 16;
+// The narrowest seek bar still worth dragging on.
+constexpr int kMinSeekWidth = 30;
+// Between neighbouring parts.
+constexpr int kGap = 4;
 
 // A rect from its inclusive corners; empty when right < left.
 QRect Span(int left, int top, int right, int bottom) {
@@ -27,23 +32,60 @@ BarLayout BarLayout::forSize(QSize control) {
     BarLayout l;
     l.bar = QRect(0, top, w, kHeight);
     l.video = QRect(0, 0, w, std::max(top, 0));
-    l.playPause = Span(3, faceTop, 20, faceBottom);
-    l.elapsed = Span(23, faceTop, 23 + kTimeWidth - 1, faceBottom);
+    // Where the host looks for it, even where that lies partly outside the control.
     l.fullScreen = Span(w - 53, faceTop, w - 36, faceBottom);
-    l.mute = Span(w - 33, faceTop, w - 20, faceBottom);
-    l.volume = Span(w - 18, faceTop, w - 3, faceBottom);
-    l.total = Span(w - 57 - kTimeWidth + 1, faceTop, w - 57, faceBottom);
-    l.seek = Span(l.elapsed.right() + 5, faceTop, l.total.left() - 5, faceBottom);
+    // Mute has the room right of the full-screen face to itself while it fits there whole.
+    if (w - 33 >= 0)
+        l.mute = Span(w - 33, faceTop, w - 20, faceBottom);
+
+    // The other parts share the room left of the face. When it is too narrow for all of them
+    // the least needed goes first: the volume slider (mute and the keys still set the sound),
+    // then the total time, the elapsed time and the seek bar; play/pause goes last.
+    const int room = w - 53 - kGap; // the last column before the face
+    l.playPause = Span(3, faceTop, 20, faceBottom);
+    if (l.playPause.right() > room) {
+        l.playPause = QRect();
+        return l;
+    }
+    const int seekCost = kGap + kMinSeekWidth;
+    const int elapsedCost = 2 + kTimeWidth;
+    const int totalCost = kGap + kTimeWidth;
+    const int volumeCost = kGap + kVolumeWidth;
+    const int spare = room - l.playPause.right();
+    if (spare < seekCost)
+        return l;
+    const bool elapsed = spare >= seekCost + elapsedCost;
+    const bool total = spare >= seekCost + elapsedCost + totalCost;
+    const bool volume = spare >= seekCost + elapsedCost + totalCost + volumeCost;
+
+    int left = l.playPause.right();
+    if (elapsed) {
+        l.elapsed = Span(left + 2 + 1, faceTop, left + elapsedCost, faceBottom);
+        left = l.elapsed.right();
+    }
+    int right = room;
+    if (volume) {
+        l.volume = Span(right - kVolumeWidth + 1, faceTop, right, faceBottom);
+        right = l.volume.left() - kGap - 1;
+    }
+    if (total) {
+        l.total = Span(right - kTimeWidth + 1, faceTop, right, faceBottom);
+        right = l.total.left() - kGap - 1;
+    }
+    l.seek = Span(left + kGap + 1, faceTop, right, faceBottom);
     l.seekTrack = Span(l.seek.left(), h - 14, l.seek.right(), h - 8);
     return l;
 }
 
-QString FormatTime(double seconds) {
-    const qint64 total = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
+QString FormatTime(double seconds, double duration) {
+    const auto whole = [](double value) {
+        return std::isfinite(value) && value > 0 ? qint64(value) : 0;
+    };
+    const qint64 total = whole(seconds);
     const qint64 h = total / 3600;
     const qint64 m = total / 60 % 60;
     const qint64 s = total % 60;
-    if (h > 0)
+    if (std::max(total, whole(duration)) >= 3600)
         return QStringLiteral("%1:%2:%3")
             .arg(h)
             .arg(m, 2, 10, QLatin1Char('0'))
@@ -60,18 +102,56 @@ void ControlBar::setControlSize(QSize size) {
 }
 
 ControlBar::Part ControlBar::hitTest(QPoint point) const {
-    // Top-most first: the painter draws these last.
-    if (layout_.fullScreen.contains(point))
-        return Part::FullScreen;
-    if (layout_.mute.contains(point))
-        return Part::Mute;
-    if (layout_.volume.contains(point))
-        return Part::Volume;
-    if (layout_.playPause.contains(point))
-        return Part::PlayPause;
-    if (layout_.seek.contains(point))
-        return Part::Seek;
+    for (const Part part :
+         {Part::FullScreen, Part::Mute, Part::Volume, Part::PlayPause, Part::Seek})
+        if (partRect(part).contains(point))
+            return part;
     return layout_.bar.contains(point) ? Part::Bar : Part::None;
+}
+
+QRect ControlBar::partRect(Part part) const {
+    switch (part) {
+    case Part::None:
+        return {};
+    case Part::Bar:
+        return layout_.bar;
+    case Part::PlayPause:
+        return layout_.playPause;
+    case Part::Seek:
+        return layout_.seek;
+    case Part::FullScreen:
+        return layout_.fullScreen;
+    case Part::Mute:
+        return layout_.mute;
+    case Part::Volume:
+        return layout_.volume;
+    }
+    return {};
+}
+
+QString ControlBar::toolTip(QPoint point) const {
+    switch (hitTest(point)) {
+    case Part::PlayPause:
+        return playing_ ? tr("Pause (Space)") : tr("Play (Space)");
+    case Part::Mute:
+        return muted_ ? tr("Unmute (M)") : tr("Mute (M)");
+    case Part::Volume:
+        return tr("Volume: %1 % (Up/Down)").arg(volume_);
+    case Part::FullScreen:
+        return tr("Full screen");
+    case Part::Seek:
+        if (const std::optional<double> time = pointedTime(point))
+            return timeText(*time);
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::optional<double> ControlBar::pointedTime(QPoint point) const {
+    if (duration_ <= 0 || (dragging_ != Part::Seek && hitTest(point) != Part::Seek))
+        return std::nullopt;
+    return seekTimeAt(point.x());
 }
 
 void ControlBar::changed() {

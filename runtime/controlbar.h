@@ -5,11 +5,14 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace runtime {
 
 // Where each part of the bar lies in a control of a given size, in the control's logical
 // pixels. The bar is kHeight high along the bottom; the full-screen button's face is
-// always the 18x17 square from (W-53, H-19) to (W-36, H-3), whatever the size.
+// always the 18x17 square from (W-53, H-19) to (W-36, H-3), whatever the size. Parts never
+// overlap: in a narrow control those that do not fit are left out, their rects empty.
 struct BarLayout {
     static constexpr int kHeight = 22;
 
@@ -27,8 +30,9 @@ struct BarLayout {
     static BarLayout forSize(QSize control);
 };
 
-// "m:ss", or "h:mm:ss" from an hour on.
-QString FormatTime(double seconds);
+// "m:ss", or "h:mm:ss" when the time or the duration it belongs to is an hour or longer, so
+// that both times of a long movie read alike.
+QString FormatTime(double seconds, double duration);
 
 // The control bar's state, geometry and hit testing; painting lives in controlbarpainter.
 // Setters skip unchanged values and ask for a repaint of the bar alone; what the user does
@@ -42,8 +46,16 @@ public:
 
     void setControlSize(QSize size);
     const BarLayout &layout() const { return layout_; }
-    // The part under point; where parts overlap in a tiny control, the one painted on top.
     Part hitTest(QPoint point) const;
+    QRect partRect(Part part) const;
+    // What the part under point does, with its key; on the seek bar the time there. Empty
+    // where there is nothing to tell.
+    QString toolTip(QPoint point) const;
+    // The time under point on the seek bar, or wherever the pointer is while the seek bar is
+    // dragged; none before the duration is known.
+    std::optional<double> pointedTime(QPoint point) const;
+    // A time in the format both of the bar's labels use for this movie.
+    QString timeText(double seconds) const { return FormatTime(seconds, duration_); }
 
     void setPlaying(bool playing);
     void setPosition(double seconds);

@@ -36,10 +36,13 @@ void PaintPlayPause(QPainter &p, const QRect &face, bool playing) {
     }
 }
 
-void PaintTime(QPainter &p, const QRect &rect, double seconds) {
+void PaintTime(QPainter &p, const QRect &rect, const QString &text) {
+    // A time too long for its place is cut rather than drawn over a neighbour.
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
     p.setPen(kText);
-    p.drawText(rect, Qt::AlignCenter, FormatTime(seconds));
-    p.setPen(Qt::NoPen);
+    p.drawText(rect, Qt::AlignCenter, text);
+    p.restore();
 }
 
 void PaintSeek(QPainter &p, const ControlBar &bar) {
@@ -124,12 +127,18 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar) {
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    PaintPlayPause(painter, l.playPause, bar.playing());
-    PaintTime(painter, l.elapsed, bar.shownPosition());
+    // A part left out of a narrow bar has an empty rect and is not drawn.
+    if (!l.playPause.isEmpty())
+        PaintPlayPause(painter, l.playPause, bar.playing());
+    if (!l.elapsed.isEmpty())
+        PaintTime(painter, l.elapsed, bar.timeText(bar.shownPosition()));
     PaintSeek(painter, bar);
-    PaintTime(painter, l.total, bar.duration());
-    PaintVolume(painter, l.volume, bar.volume(), bar.muted());
-    PaintMute(painter, l.mute, bar.muted());
+    if (!l.total.isEmpty())
+        PaintTime(painter, l.total, bar.timeText(bar.duration()));
+    if (!l.volume.isEmpty())
+        PaintVolume(painter, l.volume, bar.volume(), bar.muted());
+    if (!l.mute.isEmpty())
+        PaintMute(painter, l.mute, bar.muted());
     PaintFullScreen(painter, l.fullScreen);
     painter.restore();
 }

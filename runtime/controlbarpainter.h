@@ -20,8 +20,7 @@ inline const QColor kBuffered{0x55, 0x55, 0x55};
 inline const QColor kPlayed{0x4a, 0x9a, 0xe8};
 } // namespace barcolors
 
-// Draws the bar in its layout's rects. The full-screen button is drawn last so that its face
-// stays whole where parts overlap in a tiny control.
+// Draws the bar in its layout's rects, each part within its own.
 void PaintControlBar(QPainter &painter, const ControlBar &bar);
 
 } // namespace runtime

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,8 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Kestrow Player"));
+    // Moves without a button pressed too, for the time under the pointer on the seek bar.
+    setMouseTracking(true);
     bar_.setControlSize(size());
 
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
@@ -93,6 +96,21 @@ void PlayerWidget::resizeEvent(QResizeEvent *) {
     bar_.setControlSize(size());
 }
 
+bool PlayerWidget::event(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString text = bar_.toolTip(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Gone once the pointer leaves the part it tells about.
+        QToolTip::showText(help->globalPos(), text, this, bar_.partRect(bar_.hitTest(help->pos())));
+    }
+    return true;
+}
+
 void PlayerWidget::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const BarLayout &layout = bar_.layout();
@@ -125,6 +143,7 @@ void PlayerWidget::mousePressEvent(QMouseEvent *event) {
         sawFirstPress_ = true;
         if (!bar_.mousePress(pos) && bar_.layout().video.contains(pos))
             player_.togglePause();
+        followPointedTime(pos, event->globalPosition().toPoint());
     }
     event->accept();
 }
@@ -142,13 +161,34 @@ void PlayerWidget::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton)
-        bar_.mouseMove(event->position().toPoint());
+        bar_.mouseMove(pos);
+    followPointedTime(pos, event->globalPosition().toPoint());
 }
 
 void PlayerWidget::mouseReleaseEvent(QMouseEvent *event) {
+    const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        bar_.mouseRelease(event->position().toPoint());
+        bar_.mouseRelease(pos);
+    followPointedTime(pos, event->globalPosition().toPoint());
+}
+
+void PlayerWidget::leaveEvent(QEvent *event) {
+    if (std::exchange(showsPointedTime_, false))
+        QToolTip::hideText();
+    QWidget::leaveEvent(event);
+}
+
+void PlayerWidget::followPointedTime(QPoint pos, QPoint globalPos) {
+    if (const std::optional<double> time = bar_.pointedTime(pos)) {
+        // Qt hides tips on a press or a release; showing it again right after keeps it
+        // through the drag.
+        QToolTip::showText(globalPos, bar_.timeText(*time), this);
+        showsPointedTime_ = true;
+    } else if (std::exchange(showsPointedTime_, false)) {
+        QToolTip::hideText();
+    }
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent *event) {

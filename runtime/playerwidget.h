@@ -29,6 +29,7 @@ public:
     QMenu *menu() const { return menu_.get(); }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -36,6 +37,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     // The video area's size in device pixels, the size frames are rendered at.
@@ -44,6 +46,9 @@ private:
     void onViewChanged();
     void openMenu(QPoint globalPos);
     void showAbout();
+    // Shows the time under the pointer in a tip that follows it while it hovers over or drags
+    // the seek bar, and takes the tip away once it leaves.
+    void followPointedTime(QPoint pos, QPoint globalPos);
 
     RuntimeVersion version_;
     ControlBar bar_;
@@ -53,6 +58,7 @@ private:
     std::optional<ScreenAwake::Hold> awake_;
     // Whether the left press that a double click follows came to this control.
     bool sawFirstPress_ = false;
+    bool showsPointedTime_ = false;
 };
 
 } // namespace runtime

@@ -1,23 +1,64 @@
-// The control bar: where its parts lie at any size, what a click on them asks for, that its
-// setters repaint only on change, and that the full-screen button is drawn where the host
-// expects it.
+// The control bar: where its parts lie at any size and which it leaves out when narrow, what a
+// click on them asks for, what their tips say, that its setters repaint only on change, and
+// that the full-screen button is drawn where the host expects it.
 
 #include "controlbar.h"
 #include "controlbarpainter.h"
 #include "playerwidget.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
+#include <utility>
 
 using runtime::BarLayout;
 using runtime::ControlBar;
 
 namespace {
 
+constexpr int kTipBound = 5000;
+
 // The full-screen button face as the host hit-tests it: inclusive corners.
 QRect HostHotSpot(QSize size) {
     return QRect(QPoint(size.width() - 53, size.height() - 19),
                  QPoint(size.width() - 36, size.height() - 3));
+}
+
+// The parts that can be left out, most needed first, then mute; the full-screen face is
+// always there.
+QList<std::pair<QString, QRect>> Parts(const BarLayout &l) {
+    return {{"play", l.playPause}, {"seek", l.seek},     {"elapsed", l.elapsed},
+            {"total", l.total},    {"volume", l.volume}, {"mute", l.mute}};
+}
+
+QStringList Shown(const BarLayout &l) {
+    QStringList names;
+    for (const auto &[name, rect] : Parts(l))
+        if (!rect.isEmpty())
+            names << name;
+    return names;
+}
+
+// A point on a part of the bar, by name.
+QPoint PointOn(const BarLayout &l, const QString &part) {
+    const QMap<QString, QPoint> points{
+        {"play", l.playPause.center()},
+        {"mute", l.mute.center()},
+        {"volume", l.volume.center()},
+        {"full screen", l.fullScreen.center()},
+        {"seek start", QPoint(l.seekTrack.left(), l.seek.top())},
+        {"seek middle", l.seekTrack.center()},
+        {"seek end", QPoint(l.seekTrack.right(), l.seek.bottom())},
+        {"elapsed", l.elapsed.center()},
+        {"gap", QPoint(l.fullScreen.right() + 1, l.fullScreen.center().y())},
+        {"picture", l.video.center()},
+    };
+    return points.value(part, QPoint(-1, -1));
 }
 
 } // namespace
@@ -93,18 +134,224 @@ private slots:
         const BarLayout l = BarLayout::forSize({480, 286});
         QCOMPARE(l.bar, QRect(0, 286 - 22, 480, 22));
         QCOMPARE(l.video, QRect(0, 0, 480, 286 - 22));
-        // Mute and volume fit in the 35 pixels right of the full-screen button.
-        for (const QRect &r : {l.mute, l.volume}) {
-            QVERIFY(r.left() > l.fullScreen.right());
-            QVERIFY(r.right() < 480);
-        }
+        // Mute fits in the 35 pixels right of the full-screen button; the volume slider lies
+        // between the total time and the button.
+        QVERIFY(l.mute.left() > l.fullScreen.right());
+        QVERIFY(l.mute.right() < 480);
         QVERIFY(l.seek.left() > l.elapsed.right());
         QVERIFY(l.seek.right() < l.total.left());
-        QVERIFY(l.total.right() < l.fullScreen.left());
+        QVERIFY(l.total.right() < l.volume.left());
+        QVERIFY(l.volume.right() < l.fullScreen.left());
         QVERIFY(l.seek.width() > 200);
         // Too small for a picture: no negative sizes anywhere.
         const BarLayout tiny = BarLayout::forSize({5, 5});
         QVERIFY(tiny.video.height() >= 0 && tiny.video.width() >= 0);
+    }
+
+    // As the control narrows the parts go in a fixed order, each with the room it needs.
+    void narrowBarsLeaveOutTheLeastNeededParts_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"play", "seek", "elapsed", "total", "volume", "mute"};
+        QTest::newRow("host default") << 480 << all;
+        QTest::newRow("just room for all") << 217 << all;
+        QTest::newRow("volume slider goes first")
+            << 216 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+        QTest::newRow("just room for the total")
+            << 197 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+        QTest::newRow("then the total") << 196 << QStringList{"play", "seek", "elapsed", "mute"};
+        QTest::newRow("just room for the elapsed")
+            << 153 << QStringList{"play", "seek", "elapsed", "mute"};
+        QTest::newRow("then the elapsed") << 152 << QStringList{"play", "seek", "mute"};
+        QTest::newRow("just room for the seek bar") << 111 << QStringList{"play", "seek", "mute"};
+        QTest::newRow("then the seek bar") << 110 << QStringList{"play", "mute"};
+        QTest::newRow("play/pause clear of the face") << 77 << QStringList{"play", "mute"};
+        QTest::newRow("play/pause would touch the face") << 76 << QStringList{"mute"};
+        QTest::newRow("mute just inside") << 33 << QStringList{"mute"};
+        QTest::newRow("mute would stick out") << 32 << QStringList{};
+        QTest::newRow("one pixel") << 1 << QStringList{};
+        QTest::newRow("empty") << 0 << QStringList{};
+    }
+    void narrowBarsLeaveOutTheLeastNeededParts() {
+        QFETCH(int, width);
+        const BarLayout l = BarLayout::forSize({width, 286});
+        QTEST(Shown(l), "shown");
+        QCOMPARE(l.fullScreen, HostHotSpot({width, 286}));
+        if (!l.seek.isEmpty())
+            QCOMPARE_GE(l.seek.width(), 30);
+    }
+
+    // At every size from nothing up: the parts shown lie apart from each other and from the
+    // full-screen face and within the control; the shown ones that share the room left of the
+    // face are the most needed; and a part once shown stays as the control widens.
+    void partsNeverOverlap() {
+        const QStringList order{"play", "seek", "elapsed", "total", "volume"};
+        for (const int height : {286, 22, 10, 1}) {
+            QStringList narrower;
+            for (int width = 0; width <= 520; ++width) {
+                const QString where = QString("%1x%2").arg(width).arg(height);
+                const BarLayout l = BarLayout::forSize({width, height});
+                QCOMPARE(l.fullScreen, HostHotSpot({width, height}));
+                QList<QRect> rects{l.fullScreen};
+                for (const auto &[name, rect] : Parts(l)) {
+                    if (rect.isEmpty())
+                        continue;
+                    for (const QRect &other : std::as_const(rects))
+                        QVERIFY2(!rect.intersects(other), qPrintable(name + " at " + where));
+                    QVERIFY2(rect.left() >= 0 && rect.right() < width,
+                             qPrintable(name + " at " + where));
+                    rects << rect;
+                }
+                if (!l.seek.isEmpty())
+                    QVERIFY2(l.seek.contains(l.seekTrack), qPrintable(where));
+                const QStringList shown = Shown(l);
+                QStringList flow = shown;
+                flow.removeAll("mute");
+                QVERIFY2(flow == order.mid(0, flow.size()), qPrintable(where));
+                for (const QString &name : std::as_const(narrower))
+                    QVERIFY2(shown.contains(name), qPrintable(name + " at " + where));
+                narrower = shown;
+            }
+        }
+    }
+
+    // Painted by the real control at narrow sizes: outside the parts shown, the bar is bare.
+    void drawsNothingOutsideItsParts_data() {
+        QTest::addColumn<QSize>("size");
+        for (const int width : {480, 217, 216, 196, 152, 110, 77, 76, 40, 33, 20, 1}) {
+            QTest::addRow("%dx60", width) << QSize(width, 60);
+            // Lower than the bar, whose top then lies above the control.
+            QTest::addRow("%dx12", width) << QSize(width, 12);
+        }
+    }
+    void drawsNothingOutsideItsParts() {
+        QFETCH(QSize, size);
+        runtime::PlayerWidget control({10, 0}, nullptr);
+        control.resize(size);
+        const QImage shot = control.grab().toImage();
+        const BarLayout &l = control.bar().layout();
+        QList<QRect> rects{l.fullScreen};
+        for (const auto &[name, rect] : Parts(l))
+            rects << rect;
+        const QRgb background = runtime::barcolors::kBackground.rgb();
+        // The row under the top edge down to the bottom.
+        for (int y = std::max(l.bar.top() + 1, 0); y <= l.bar.bottom(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (std::none_of(rects.begin(), rects.end(),
+                                 [&](const QRect &r) { return r.contains(x, y); }))
+                    QVERIFY2(shot.pixel(x, y) == background,
+                             qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+
+    void toolTips_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("play") << "play" << false << false << 100 << 30.0 << "Play (Space)";
+        QTest::newRow("pause") << "play" << true << false << 100 << 30.0 << "Pause (Space)";
+        QTest::newRow("mute") << "mute" << true << false << 100 << 30.0 << "Mute (M)";
+        QTest::newRow("unmute") << "mute" << true << true << 100 << 30.0 << "Unmute (M)";
+        QTest::newRow("volume") << "volume" << true << false << 35 << 30.0
+                                << "Volume: 35 % (Up/Down)";
+        QTest::newRow("volume while muted")
+            << "volume" << true << true << 0 << 30.0 << "Volume: 0 % (Up/Down)";
+        QTest::newRow("full screen")
+            << "full screen" << true << false << 100 << 30.0 << "Full screen";
+        QTest::newRow("seek bar, its end")
+            << "seek end" << true << false << 100 << 754.0 << "12:34";
+        QTest::newRow("seek bar of a long movie")
+            << "seek start" << true << false << 100 << 7200.0 << "0:00:00";
+        QTest::newRow("seek bar, duration not known")
+            << "seek end" << false << false << 100 << 0.0 << "";
+        QTest::newRow("elapsed time") << "elapsed" << true << false << 100 << 30.0 << "";
+        QTest::newRow("between parts") << "gap" << true << false << 100 << 30.0 << "";
+        QTest::newRow("picture") << "picture" << true << false << 100 << 30.0 << "";
+    }
+    void toolTips() {
+        QFETCH(QString, part);
+        QFETCH(bool, playing);
+        QFETCH(bool, muted);
+        QFETCH(int, volume);
+        QFETCH(double, duration);
+        ControlBar bar;
+        bar.setControlSize({480, 286});
+        bar.setPlaying(playing);
+        bar.setMuted(muted);
+        bar.setVolume(volume);
+        bar.setDuration(duration);
+        const BarLayout &l = bar.layout();
+        QTEST(bar.toolTip(PointOn(l, part)), "text");
+    }
+
+    // Through the control's own tooltip event, as Qt sends it when the pointer rests.
+    void toolTipEventsOnTheControl_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("play") << "play"
+                              << "Play (Space)";
+        QTest::newRow("mute") << "mute"
+                              << "Mute (M)";
+        QTest::newRow("volume") << "volume"
+                                << "Volume: 100 % (Up/Down)";
+        QTest::newRow("full screen") << "full screen"
+                                     << "Full screen";
+        QTest::newRow("seek bar with nothing loaded") << "seek middle"
+                                                      << "";
+        QTest::newRow("picture") << "picture"
+                                 << "";
+    }
+    void toolTipEventsOnTheControl() {
+        QFETCH(QString, part);
+        QFETCH(QString, text);
+        runtime::PlayerWidget control({10, 0}, nullptr);
+        control.resize(480, 286);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        const BarLayout &l = control.bar().layout();
+        const QPoint point = PointOn(l, part);
+        QHelpEvent help(QEvent::ToolTip, point, control.mapToGlobal(point));
+        QApplication::sendEvent(&control, &help);
+        if (text.isEmpty()) {
+            QVERIFY(!help.isAccepted());
+            QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kTipBound);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), kTipBound);
+            QCOMPARE(QToolTip::text(), text);
+            QToolTip::hideText();
+            QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kTipBound);
+        }
+    }
+
+    // The time under the pointer on the seek bar, and wherever the pointer goes while the seek
+    // bar is dragged.
+    void pointedTime() {
+        ControlBar bar;
+        bar.setControlSize({480, 286});
+        const QRect track = bar.layout().seekTrack;
+        const int y = track.center().y();
+        const QPoint start(track.left(), y);
+        const QPoint end(track.right(), y);
+        constexpr double kNone = -1;
+        const auto at = [&](QPoint p) {
+            return bar.pointedTime(p).value_or(kNone);
+        };
+        QCOMPARE(at(end), kNone); // no duration yet
+        bar.setDuration(100);
+        QCOMPARE(at(start), 0.0);
+        QCOMPARE(at(end), 100.0);
+        const QPoint middle(track.left() + (track.width() - 1) / 2, y);
+        QCOMPARE(at(middle), 100.0 * ((track.width() - 1) / 2) / (track.width() - 1));
+        QCOMPARE(at(bar.layout().playPause.center()), kNone);
+        QCOMPARE(at(bar.layout().video.center()), kNone);
+        // Dragged off the bar it holds at the ends.
+        bar.mousePress(middle);
+        QCOMPARE(at(QPoint(track.right() + 60, 0)), 100.0);
+        QCOMPARE(at(QPoint(-5, y)), 0.0);
+        bar.mouseRelease(middle);
+        QCOMPARE(at(QPoint(track.right() + 60, 0)), kNone);
     }
 
     void settersRepaintOnlyTheBarAndOnlyOnChange() {
@@ -175,17 +422,49 @@ private slots:
 
     void timeText_data() {
         QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("duration");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << "0:00";
-        QTest::newRow("fraction") << 59.9 << "0:59";
-        QTest::newRow("minutes") << 754.0 << "12:34";
-        QTest::newRow("hours") << 3723.0 << "1:02:03";
-        QTest::newRow("negative") << -4.0 << "0:00";
-        QTest::newRow("not a number") << std::nan("") << "0:00";
+        QTest::newRow("zero") << 0.0 << 0.0 << "0:00";
+        QTest::newRow("fraction") << 59.9 << 60.0 << "0:59";
+        QTest::newRow("minutes") << 754.0 << 900.0 << "12:34";
+        QTest::newRow("just under an hour") << 3599.9 << 3599.9 << "59:59";
+        QTest::newRow("start of an hour-long movie") << 0.0 << 3600.0 << "0:00:00";
+        QTest::newRow("minutes into a long movie") << 754.0 << 7200.0 << "0:12:34";
+        QTest::newRow("hours") << 3723.0 << 7200.0 << "1:02:03";
+        QTest::newRow("hours, duration not known") << 3723.0 << 0.0 << "1:02:03";
+        QTest::newRow("negative") << -4.0 << 60.0 << "0:00";
+        QTest::newRow("not a number") << std::nan("") << 60.0 << "0:00";
+        QTest::newRow("duration not a number") << 5.0 << std::nan("") << "0:05";
+        QTest::newRow("endless duration") << 5.0 << qInf() << "0:05";
     }
     void timeText() {
         QFETCH(double, seconds);
-        QTEST(runtime::FormatTime(seconds), "text");
+        QFETCH(double, duration);
+        QTEST(runtime::FormatTime(seconds, duration), "text");
+    }
+
+    // Both of the bar's labels read alike: of a movie under an hour m:ss, of a longer one
+    // h:mm:ss even while the elapsed time is still under an hour.
+    void bothLabelsInOneFormat_data() {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("short") << 754.0 << "0:05"
+                               << "12:34";
+        QTest::newRow("just under an hour") << 3599.0 << "0:05"
+                                            << "59:59";
+        QTest::newRow("an hour") << 3600.0 << "0:00:05"
+                                 << "1:00:00";
+        QTest::newRow("two hours") << 7384.0 << "0:00:05"
+                                   << "2:03:04";
+    }
+    void bothLabelsInOneFormat() {
+        QFETCH(double, duration);
+        ControlBar bar;
+        bar.setDuration(duration);
+        bar.setPosition(5);
+        QTEST(bar.timeText(bar.shownPosition()), "elapsed");
+        QTEST(bar.timeText(bar.duration()), "total");
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdio>
@@ -381,6 +382,46 @@ private slots:
         QVERIFY(rig.player().message().isEmpty());
     }
 
+    // The time under the pointer follows it over the seek bar of a 30-second clip, with or
+    // without the button held, and goes once the pointer leaves the bar.
+    void showsTheTimeUnderThePointer() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 29.0, kHangGuardMs);
+        QWindow *window = rig.owner.windowHandle();
+        const runtime::BarLayout &l = rig.bar().layout();
+        const QRect track = l.seekTrack;
+        const int y = track.center().y();
+        const QPoint threeQuarters(track.left() + (track.width() - 1) * 3 / 4, y);
+        // Shown as the pointer moves, not only once it rests as a tooltip is, so each time is
+        // there as soon as the move has been handled.
+        const auto tip = [] {
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+
+        QTest::mouseMove(window, l.video.center());
+        QTest::mouseMove(window, threeQuarters);
+        QCOMPARE(tip(), QString("0:22"));
+        QTest::mouseMove(window, QPoint(track.right(), y));
+        QCOMPARE(tip(), QString("0:30"));
+
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(track.left(), y));
+        QCOMPARE(tip(), QString("0:00"));
+        QTest::mouseMove(window, threeQuarters);
+        QCOMPARE(tip(), QString("0:22"));
+        // Dragged past the end, above the bar: the end of the movie.
+        const QPoint pastTheEnd(track.right() + 30, l.video.bottom() - 10);
+        QTest::mouseMove(window, pastTheEnd);
+        QCOMPARE(tip(), QString("0:30"));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pastTheEnd);
+        QTRY_COMPARE_WITH_TIMEOUT(tip(), QString(), kHangGuardMs);
+
+        QTest::mouseMove(window, threeQuarters);
+        QCOMPARE(tip(), QString("0:22"));
+        QTest::mouseMove(window, l.playPause.center());
+        QTRY_COMPARE_WITH_TIMEOUT(tip(), QString(), kHangGuardMs);
+    }
+
     // A double click whose first press switched to full screen: that press never reached this
     // control (it replaced the one that got it), so the second must not pause the movie.
     void secondPressOfAnotherControlsDoubleClick() {
@@ -440,7 +481,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
     }
 
-    // Absurd sizes clip or overlap but never stop playback or crash.
+    // Absurd sizes leave parts of the bar out but never stop playback or crash.
     void keepsPlayingAtAnySize() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
