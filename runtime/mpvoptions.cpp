@@ -32,9 +32,14 @@ constexpr MpvOption kOptions[] = {
     {"cover-art-auto", "no"},
     {"access-references", "no"},
     {"load-unsafe-playlists", "no"},
-    // Only the FLV reader: others, such as the concatenation list, open further files
-    // themselves, past the engine's own checks.
-    {"demuxer-lavf-o", "protocol_whitelist=file,format_whitelist=flv"},
+    // Only FFmpeg's readers, and of them only FLV and MP4 (many FLV downloads are MP4 files
+    // under an FLV name). Others read kinds of file the program does not play, and some open
+    // further files themselves, past the engine's own checks: the engine's Matroska reader
+    // (linked files), playlists and edit lists, FFmpeg's concatenation list and HLS. The MP4
+    // reader follows a track's data reference into another file unless told not to: that
+    // stays off, whatever FFmpeg's default.
+    {"demuxer", "lavf"},
+    {"demuxer-lavf-o", "protocol_whitelist=file,format_whitelist=[flv,mov],enable_drefs=0"},
     // Stay alive between files and keep the last frame on screen at the end.
     {"idle", "yes"},
     {"keep-open", "yes"},

@@ -28,6 +28,8 @@ private slots:
         row("video alone", "clips/video_only.flv", Expect::Picture);
         row("sound alone", "clips/audio_only.flv", Expect::Nothing);
         row("no metadata", "clips/no_metadata.flv", Expect::Picture);
+        // Many FLV downloads are MP4 files under an FLV name.
+        row("H.264/AAC MP4 under an FLV name", "foreign/mp4.flv", Expect::Picture);
 
         row("empty", "damaged/empty.flv", Expect::Message);
         row("header alone", "damaged/header_only.flv", Expect::Message);
@@ -49,11 +51,13 @@ private slots:
         row("metadata: a keyframe index of 268 million entries", "damaged/meta_keyframe_index.flv",
             Expect::Picture);
 
-        // Any of these may play if the engine knows the format, or be refused.
-        row("an image", "foreign/image.flv", Expect::Something);
+        // Other kinds of file are refused, even where the engine could read them.
+        row("an image", "foreign/image.flv", Expect::Message);
+        row("a Matroska file", "foreign/matroska.flv", Expect::Message);
+        row("a WebM file", "foreign/webm.flv", Expect::Message);
+        row("an AVI file", "foreign/avi.flv", Expect::Message);
         row("text", "foreign/text.flv", Expect::Message);
         row("random bytes", "foreign/random.flv", Expect::Message);
-        row("an MP4 file", "foreign/mp4.flv", Expect::Something);
     }
     void opens() {
         QFETCH(QByteArray, file);

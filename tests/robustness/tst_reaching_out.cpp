@@ -1,7 +1,8 @@
 // Files that name other files or network addresses (playlists in several dialects, stream
-// lists, edit lists, session descriptions), and a clip among subtitles, sound and scripts
-// beside it: the program plays the one file it was given and nothing else, and reaches no
-// network. Every run is traced (see filecheck.h); without strace there is nothing to see.
+// lists, edit lists, session descriptions, an MP4 track kept in another file), and a clip
+// among subtitles, sound and scripts beside it: the program plays the one file it was given
+// and nothing else, and reaches no network. Every run is traced (see filecheck.h); without
+// strace there is nothing to see.
 
 #include "filecheck.h"
 #include "launch.h"
@@ -43,6 +44,9 @@ private slots:
         row("session description (RTP)", "references/sdp.flv", Expect::Message);
         row("ASX list", "references/asx.flv", Expect::Message);
         row("reference file", "references/ref.flv", Expect::Message);
+        // Its sound track's data lies in an MP4 file beside it: it plays without that sound.
+        row("MP4 whose track refers to another file", "references/mp4_reference.flv",
+            Expect::Picture);
         // Subtitles, sound, cover art, a script and settings beside it stay unread.
         row("clip among side files", "sidecars/clip.flv", Expect::Picture);
     }

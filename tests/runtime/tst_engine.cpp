@@ -3,6 +3,7 @@
 #include "mpvoptions.h"
 
 #include <QLoggingCategory>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -34,10 +35,25 @@ private slots:
         const QStringList refused = runtime::ApplyEngineOptions(handle);
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u"; ")));
         QCOMPARE(mpv_initialize(handle), 0);
-        // The libavformat options are a key=value list; make sure it was read as one.
-        char *lavf = mpv_get_property_string(handle, "demuxer-lavf-o");
-        QCOMPARE(QByteArray(lavf), QByteArray("protocol_whitelist=file,format_whitelist=flv"));
-        mpv_free(lavf);
+        // The libavformat options are a key=value list; make sure it was read as one, with
+        // the list of readers as one value. (Its text form cannot tell.)
+        mpv_node lavf;
+        QCOMPARE(mpv_get_property(handle, "demuxer-lavf-o", MPV_FORMAT_NODE, &lavf), 0);
+        QMap<QByteArray, QByteArray> lavfOptions;
+        if (lavf.format == MPV_FORMAT_NODE_MAP)
+            for (int i = 0; i < lavf.u.list->num; ++i)
+                if (lavf.u.list->values[i].format == MPV_FORMAT_STRING)
+                    lavfOptions.insert(lavf.u.list->keys[i], lavf.u.list->values[i].u.string);
+        mpv_free_node_contents(&lavf);
+        const QMap<QByteArray, QByteArray> expectedLavfOptions{
+            {"protocol_whitelist", "file"},
+            {"format_whitelist", "flv,mov"},
+            {"enable_drefs", "0"},
+        };
+        QCOMPARE(lavfOptions, expectedLavfOptions);
+        char *demuxer = mpv_get_property_string(handle, "demuxer");
+        QCOMPARE(QByteArray(demuxer), QByteArray("lavf"));
+        mpv_free(demuxer);
         char *vo = mpv_get_property_string(handle, "vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
         mpv_free(vo);
