@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev
+    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev libasound2-dev
     clang-format
     # the desktop: Wayland (Qt's plugin, the native surface for idle inhibition), the X screen
     # saver extension, the session bus
