@@ -109,8 +109,23 @@ void ControlBar::setVolume(int percent) {
     assign(volume_, std::clamp(percent, 0, 100));
 }
 
+void ControlBar::setSoundProblem(const QString &problem) {
+    assign(soundProblem_, problem);
+}
+
+QString ControlBar::toolTip(QPoint point) const {
+    switch (hitTest(point)) {
+    case Part::Mute:
+    case Part::Volume:
+        return soundProblem_;
+    default:
+        return {};
+    }
+}
+
 void ControlBar::reset() {
     dragging_ = Part::None;
+    setSoundProblem(QString());
     setPlaying(false);
     setPosition(0);
     setDuration(0);

@@ -51,6 +51,8 @@ public:
     void setBuffered(double seconds);
     void setMuted(bool muted);
     void setVolume(int percent);
+    // Why nothing can be heard; empty while the sound plays through a device.
+    void setSoundProblem(const QString &problem);
     // Back to the state of a control with nothing loaded.
     void reset();
 
@@ -62,6 +64,10 @@ public:
     double buffered() const { return buffered_; }
     bool muted() const { return muted_; }
     int volume() const { return volume_; }
+    const QString &soundProblem() const { return soundProblem_; }
+
+    // The tooltip for the part under point; empty for none.
+    QString toolTip(QPoint point) const;
 
     // Mouse input in control coordinates. A press returns whether the bar took it.
     bool mousePress(QPoint point);
@@ -93,6 +99,7 @@ private:
     double buffered_ = 0;
     bool muted_ = false;
     int volume_ = 100;
+    QString soundProblem_;
     Part dragging_ = Part::None;
     double dragPosition_ = 0;
 };

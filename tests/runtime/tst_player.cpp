@@ -4,7 +4,9 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "controlbar.h"
+#include "controlbarpainter.h"
 #include "movieplayer.h"
+#include "mpvoptions.h"
 #include "playercontrol.h"
 #include "playerrig.h"
 #include "playerwidget.h"
@@ -18,13 +20,16 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,6 +52,37 @@ bool KeepsItsOpaquePromise(const QImage &frame) {
         }
     }
     return true;
+}
+
+bool IsLight(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+}
+
+bool IsSkyBlue(QRgb c) {
+    return qBlue(c) > 180 && qRed(c) < 120 && qGreen(c) > 100 && qGreen(c) < 200;
+}
+
+// The lowest row of area in shot where a pixel passes the test; -1 when none does.
+template <typename Test> int LowestRow(const QImage &shot, const QRect &area, Test test) {
+    for (int y = area.bottom(); y >= area.top(); --y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(shot.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
+
+// Whether a pixel of area in shot has exactly colour.
+bool HasColour(const QImage &shot, const QRect &area, const QColor &colour) {
+    return LowestRow(shot, area, [&](QRgb c) { return c == colour.rgb(); }) >= 0;
+}
+
+// The tooltip the control shows with the pointer resting at point.
+QString ToolTipAt(QWidget &widget, QPoint point) {
+    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 QMessageBox *VisibleMessageBox() {
@@ -107,6 +143,62 @@ private slots:
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 2.5, kHangGuardMs);
         QCOMPARE(!rig.player().frame().isNull(), hasPicture);
         QVERIFY(!rig.player().showsPlayOverlay());
+    }
+
+    // A file with sound alone shows its name under a picture of sound, and tells a screen
+    // reader the name; a video shows itself.
+    void showsTheNameOfASoundOnlyFile_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("soundOnly");
+        QTest::newRow("sound only") << "audio_only.flv"
+                                    << "a tune.flv" << true;
+        QTest::newRow("sound only, a name wider than the control")
+            << "audio_only.flv" << QString(200, QLatin1Char('w')) + QStringLiteral("ab.flv")
+            << true;
+        QTest::newRow("video with sound") << "sorenson_mp3.flv"
+                                          << "a clip.flv" << false;
+    }
+    void showsTheNameOfASoundOnlyFile() {
+        QFETCH(QString, clip);
+        QFETCH(QString, name);
+        QFETCH(bool, soundOnly);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        QVERIFY(QFile::copy(beside::Fixture(qPrintable(clip)), path));
+        Rig rig;
+        rig.load(PlayerUrl(path));
+        QVERIFY(rig.advances(0.5));
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!soundOnly) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
+            QVERIFY(!rig.player().showsSoundPicture());
+            QCOMPARE(rig.widget().accessibleDescription(), QString());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        QCOMPARE(rig.widget().accessibleDescription(), name);
+
+        QCOMPARE(shot.size(), rig.widget().size()); // one device pixel per logical one here
+        const QRect video = rig.bar().layout().video;
+        // The waves, and below them light text: the name.
+        const int waves = LowestRow(shot, video, IsSkyBlue);
+        QCOMPARE_GT(waves, video.top());
+        const QRect belowWaves(video.left(), waves + 1, video.width(), video.bottom() - waves);
+        QCOMPARE_GT(LowestRow(shot, belowWaves, IsLight), waves);
+        // It is this name: the same name with its last two letters before ".flv" swapped (as
+        // wide, so placed alike) looks otherwise. A name too wide for the area is cut in its
+        // middle, so that its end shows.
+        QString other = name;
+        std::swap(other[other.size() - 6], other[other.size() - 5]);
+        QVERIFY(QFile::rename(path, dir.filePath(other)));
+        rig.replaceControl();
+        rig.load(PlayerUrl(dir.filePath(other)));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        const QImage otherShot =
+            rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shot.copy(belowWaves) != otherShot.copy(belowWaves));
     }
 
     void showsThePictureAndASecondLoadReplacesIt() {
@@ -401,6 +493,40 @@ private slots:
         // A pause, had one been asked for, would stop the clock before it moved on a second.
         QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
         QVERIFY(!rig.player().paused());
+    }
+
+    // No sound output: every device fails (forced here, for machines that have one, by
+    // asking for the ALSA output with a configuration that knows no device), and the engine
+    // plays to nowhere. The volume control shows that nothing is heard and its tooltip says
+    // why. The engine of the next control goes straight to the null output and says the same.
+    void showsThatNothingCanBeHeard() {
+        QTemporaryFile noDevices;
+        QVERIFY(noDevices.open());
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
+        const auto restore = qScopeGuard([] { qunsetenv("ALSA_CONFIG_PATH"); });
+        runtime::RememberAudioOutput("alsa");
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
+        QVERIFY(rig.advances(0.5));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().soundProblem().isEmpty(), kHangGuardMs);
+        const QString problem = rig.bar().soundProblem();
+        QVERIFY2(
+            problem.startsWith(QLatin1String("No sound: no sound device could be opened (alsa: ")),
+            qPrintable(problem));
+        const runtime::BarLayout &layout = rig.bar().layout();
+        QCOMPARE(ToolTipAt(rig.widget(), layout.mute.center()), problem);
+        QCOMPARE(ToolTipAt(rig.widget(), layout.volume.center()), problem);
+        // Not one of the volume's bars lit, though the volume is up and nothing is muted.
+        QCOMPARE_GT(rig.bar().volume(), 20);
+        QVERIFY(!rig.bar().muted());
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!HasColour(shot, layout.volume, runtime::barcolors::kIcon));
+
+        rig.replaceControl();
+        rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
+        QVERIFY(rig.advances(0.5));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), problem, kHangGuardMs);
     }
 
     void playAtTheEndStartsAgain() {
