@@ -17,6 +17,8 @@ packages=(
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
+    # a sound server of the tests' own, for a sound output that opens on a machine with no device
+    pulseaudio
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours
     weston libweston-10-dev libpixman-1-dev
     # tests of the package: the desktop's and Debian's validators, the manual page reader

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +85,38 @@ QString ToolTipAt(QWidget &widget, QPoint point) {
     QApplication::sendEvent(&widget, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
+
+// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
+// engine that finds a sound output that opens. Stopped by its process id.
+class SoundServer {
+public:
+    SoundServer() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), dir_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.path());
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                        QStringLiteral("--log-level=error"),
+                        QStringLiteral("--load=module-null-sink"),
+                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
+                                       "socket=") +
+                            socket()});
+    }
+    ~SoundServer() {
+        process_.kill();
+        process_.waitForFinished(kHangGuardMs);
+    }
+    QString socket() const { return dir_.filePath(QStringLiteral("native")); }
+    bool listens() const { return QFileInfo(socket()).exists(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
 
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -527,6 +560,28 @@ private slots:
         rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
         QVERIFY(rig.advances(0.5));
         QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), problem, kHangGuardMs);
+    }
+
+    // A sound output that opens: the volume control looks as it always does, with no word
+    // of a problem.
+    void showsSoundThatCanBeHeard() {
+        SoundServer server;
+        QTRY_VERIFY_WITH_TIMEOUT(server.listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.socket()));
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        runtime::RememberAudioOutput("pulse");
+
+        // A clip no other test plays: its engine, put aside when the control goes, meets no
+        // later control, which would hear the server go away.
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("audio_only.flv")));
+        QVERIFY(rig.advances(1.0));
+        QCOMPARE(rig.bar().soundProblem(), QString());
+        const runtime::BarLayout &layout = rig.bar().layout();
+        QVERIFY(
+            !ToolTipAt(rig.widget(), layout.volume.center()).startsWith(QLatin1String("No sound")));
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(HasColour(shot, layout.volume, runtime::barcolors::kIcon));
     }
 
     void playAtTheEndStartsAgain() {
