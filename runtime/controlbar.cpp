@@ -134,8 +134,12 @@ QString ControlBar::toolTip(QPoint point) const {
     case Part::PlayPause:
         return playing_ ? tr("Pause (Space)") : tr("Play (Space)");
     case Part::Mute:
+        if (!soundProblem_.isEmpty())
+            return soundProblem_;
         return muted_ ? tr("Unmute (M)") : tr("Mute (M)");
     case Part::Volume:
+        if (!soundProblem_.isEmpty())
+            return soundProblem_;
         return tr("Volume: %1 % (Up/Down)").arg(volume_);
     case Part::FullScreen:
         return tr("Full screen");
@@ -189,8 +193,13 @@ void ControlBar::setVolume(int percent) {
     assign(volume_, std::clamp(percent, 0, 100));
 }
 
+void ControlBar::setSoundProblem(const QString &problem) {
+    assign(soundProblem_, problem);
+}
+
 void ControlBar::reset() {
     dragging_ = Part::None;
+    setSoundProblem(QString());
     setPlaying(false);
     setPosition(0);
     setDuration(0);

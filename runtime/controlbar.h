@@ -48,8 +48,9 @@ public:
     const BarLayout &layout() const { return layout_; }
     Part hitTest(QPoint point) const;
     QRect partRect(Part part) const;
-    // What the part under point does, with its key; on the seek bar the time there. Empty
-    // where there is nothing to tell.
+    // What the part under point does, with its key; on the seek bar the time there; over the
+    // sound parts why nothing can be heard, when nothing can. Empty where there is nothing
+    // to tell.
     QString toolTip(QPoint point) const;
     // The time under point on the seek bar, or wherever the pointer is while the seek bar is
     // dragged; none before the duration is known.
@@ -63,6 +64,8 @@ public:
     void setBuffered(double seconds);
     void setMuted(bool muted);
     void setVolume(int percent);
+    // Why nothing can be heard; empty while the sound plays through a device.
+    void setSoundProblem(const QString &problem);
     // Back to the state of a control with nothing loaded.
     void reset();
 
@@ -74,6 +77,7 @@ public:
     double buffered() const { return buffered_; }
     bool muted() const { return muted_; }
     int volume() const { return volume_; }
+    const QString &soundProblem() const { return soundProblem_; }
 
     // Mouse input in control coordinates. A press returns whether the bar took it.
     bool mousePress(QPoint point);
@@ -105,6 +109,7 @@ private:
     double buffered_ = 0;
     bool muted_ = false;
     int volume_ = 100;
+    QString soundProblem_;
     Part dragging_ = Part::None;
     double dragPosition_ = 0;
 };

@@ -62,11 +62,15 @@ void PaintSeek(QPainter &p, const ControlBar &bar) {
     p.fillRect(QRect(playedX - 1, track.top() - 2, 3, track.height() + 4), kIcon);
 }
 
+QPolygonF Speaker(QPointF c) {
+    return {{c.x() - 4.5, c.y() - 2}, {c.x() - 2, c.y() - 2}, {c.x() + 1.5, c.y() - 5},
+            {c.x() + 1.5, c.y() + 5}, {c.x() - 2, c.y() + 2}, {c.x() - 4.5, c.y() + 2}};
+}
+
 void PaintMute(QPainter &p, const QRect &face, bool muted) {
     p.fillRect(face, kFace);
     const QPointF c = QRectF(face).center();
-    QPolygonF speaker{{c.x() - 4.5, c.y() - 2}, {c.x() - 2, c.y() - 2}, {c.x() + 1.5, c.y() - 5},
-                      {c.x() + 1.5, c.y() + 5}, {c.x() - 2, c.y() + 2}, {c.x() - 4.5, c.y() + 2}};
+    const QPolygonF speaker = Speaker(c);
     p.setBrush(kIcon);
     p.drawPolygon(speaker);
     p.setBrush(Qt::NoBrush);
@@ -89,6 +93,24 @@ void PaintVolume(QPainter &p, const QRect &area, int volume, bool muted) {
         const QRect barRect(area.left() + 1 + i * 3, area.bottom() - 3 - height + 1, 2, height);
         p.fillRect(barRect, i < lit ? kIcon : kBuffered);
     }
+}
+
+// Nothing can be heard: the volume's bars all dark and the speaker greyed and struck through.
+void PaintNoSound(QPainter &p, const QRect &mute, const QRect &volume) {
+    if (!volume.isEmpty())
+        PaintVolume(p, volume, 0, true);
+    if (mute.isEmpty())
+        return;
+    p.save();
+    p.fillRect(mute, kFace);
+    const QPointF c = QRectF(mute).center();
+    p.setBrush(kIcon);
+    p.setOpacity(0.45);
+    p.drawPolygon(Speaker(c));
+    p.setOpacity(1);
+    p.setPen(QPen(kIcon, 1.5));
+    p.drawLine(QPointF(c.x() - 5, c.y() + 5), QPointF(c.x() + 5, c.y() - 5));
+    p.restore();
 }
 
 void PaintFullScreen(QPainter &p, const QRect &face) {
@@ -135,10 +157,14 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar) {
     PaintSeek(painter, bar);
     if (!l.total.isEmpty())
         PaintTime(painter, l.total, bar.timeText(bar.duration()));
-    if (!l.volume.isEmpty())
-        PaintVolume(painter, l.volume, bar.volume(), bar.muted());
-    if (!l.mute.isEmpty())
-        PaintMute(painter, l.mute, bar.muted());
+    if (!bar.soundProblem().isEmpty()) {
+        PaintNoSound(painter, l.mute, l.volume);
+    } else {
+        if (!l.volume.isEmpty())
+            PaintVolume(painter, l.volume, bar.volume(), bar.muted());
+        if (!l.mute.isEmpty())
+            PaintMute(painter, l.mute, bar.muted());
+    }
     PaintFullScreen(painter, l.fullScreen);
     painter.restore();
 }

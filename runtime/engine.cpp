@@ -12,6 +12,8 @@
 
 namespace runtime {
 
+void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
+
 namespace {
 
 // Engine property values by format; a property that is not available (no file, no audio)
@@ -33,11 +35,6 @@ template <void (Engine::*Signal)(bool)> void EmitFlag(Engine &engine, const mpv_
     emit(engine.*Signal)(AsFlag(p));
 }
 
-void RememberOutput(Engine &, const mpv_event_property &p) {
-    if (p.format == MPV_FORMAT_STRING)
-        RememberAudioOutput(*static_cast<const char *const *>(p.data));
-}
-
 // The observed properties; an entry's index is the reply id its changes come back with.
 // Everything the GUI thread learns from a running engine comes this way, never by asking:
 // a synchronous call waits for the engine's core, and while a file starts the core waits
@@ -56,8 +53,11 @@ const PropertyRoute kRoutes[] = {
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
     {"eof-reached", MPV_FORMAT_FLAG, &EmitFlag<&Engine::endReachedChanged>},
-    {"current-ao", MPV_FORMAT_STRING, &RememberOutput},
+    {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
 };
+
+// The reply id of the question whether a loaded file has a video track.
+constexpr std::uint64_t kVideoTrackReply = 1;
 
 // Memory for a frame: mpv's software renderer is fastest with 64-byte aligned rows.
 QImage AllocateFrame(QSize size) {
@@ -85,12 +85,24 @@ void MakeOpaque(QImage &frame) {
 
 } // namespace
 
+void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
+    if (p.format != MPV_FORMAT_STRING) {
+        engine.audioOutput_.clear();
+        return;
+    }
+    const char *output = *static_cast<const char *const *>(p.data);
+    RememberAudioOutput(output);
+    engine.setAudioOutput(QString::fromUtf8(output));
+}
+
 std::unique_ptr<Engine> Engine::create(QString *error) {
     std::unique_ptr<Engine> engine(new Engine);
     engine->core_ =
         MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(), error);
     if (!engine->core_)
         return nullptr;
+    // What the audio outputs log when they fail is the reason shown for hearing nothing.
+    mpv_request_log_messages(engine->core_->handle(), "warn");
     engine->reportStateAgain();
     return engine;
 }
@@ -145,8 +157,22 @@ void Engine::handleEvent(const mpv_event &event) {
     case MPV_EVENT_FILE_LOADED:
         if (currentEntry_ == entryId_) {
             loaded_ = requested_;
+            // Asked now rather than observed: an observed value may still be the previous
+            // file's when this event arrives.
+            mpv_get_property_async(core_->handle(), kVideoTrackReply, "current-tracks/video/id",
+                                   MPV_FORMAT_INT64);
             emit fileLoaded();
         }
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (event.reply_userdata == kVideoTrackReply && loaded_) {
+            const auto *track = static_cast<const mpv_event_property *>(event.data);
+            hasVideo_ = event.error >= 0 && track->format == MPV_FORMAT_INT64;
+            emit videoPresenceKnown(hasVideo_);
+        }
+        break;
+    case MPV_EVENT_LOG_MESSAGE:
+        handleLogMessage(event);
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
@@ -168,6 +194,22 @@ void Engine::handleEvent(const mpv_event &event) {
 void Engine::handleProperty(std::uint64_t route, const mpv_event_property &property) {
     if (route < std::size(kRoutes))
         kRoutes[route].deliver(*this, property);
+}
+
+void Engine::handleLogMessage(const mpv_event &event) {
+    const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+    const QLatin1String module(message->prefix);
+    if (module != QLatin1String("ao") && !module.startsWith(QLatin1String("ao/")))
+        return;
+    sound_.noteFailure(module, QString::fromUtf8(message->text));
+    // The failures may come after the output they led to.
+    setAudioOutput(audioOutput_);
+}
+
+void Engine::setAudioOutput(const QString &output) {
+    audioOutput_ = output;
+    if (!output.isEmpty())
+        emit soundProblemChanged(sound_.problemWith(output));
 }
 
 void Engine::failNotAVideo() {
@@ -204,7 +246,12 @@ void Engine::restartInPlace(bool paused) {
     seekTo(0, true);
     setPaused(paused);
     QMetaObject::invokeMethod(
-        this, [this] { emit fileLoaded(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            emit fileLoaded();
+            emit videoPresenceKnown(hasVideo_);
+        },
+        Qt::QueuedConnection);
 }
 
 // The engine reports a property only when it differs from what it last reported, and the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "regularfile.h"
+#include "soundoutput.h"
 
 #include <QImage>
 #include <QObject>
@@ -63,8 +64,15 @@ signals:
     void mutedChanged(bool muted);
     void volumeChanged(double percent);
     void endReachedChanged(bool atEnd);
+    // What the sound plays through: empty for a device, otherwise why nothing is heard.
+    void soundProblemChanged(const QString &problem);
+    // Whether the loaded file has pictures (a sound-only file has none); follows each load,
+    // shortly after fileLoaded.
+    void videoPresenceKnown(bool hasVideo);
 
 private:
+    friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
+
     Engine() = default;
 
     static void onWakeup(void *context);
@@ -73,6 +81,8 @@ private:
     void checkFrame();
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
+    void handleLogMessage(const mpv_event &event);
+    void setAudioOutput(const QString &output);
     void failNotAVideo();
     int load(const QByteArray &absolutePath, bool paused);
     void restartInPlace(bool paused);
@@ -84,6 +94,9 @@ private:
     std::atomic<bool> frameQueued_{false};
     std::int64_t entryId_ = 0;      // playlist entry of the file we loaded
     std::int64_t currentEntry_ = 0; // the entry the engine last started
+    SoundOutput sound_;
+    QString audioOutput_; // the engine's "current-ao"; empty while it has none open
+    bool hasVideo_ = false;
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {

@@ -101,6 +101,11 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::mutedChanged, this, &MoviePlayer::onMuted);
     connect(e, &Engine::volumeChanged, &bar_,
             [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
+    connect(e, &Engine::soundProblemChanged, &bar_, &ControlBar::setSoundProblem);
+    connect(e, &Engine::videoPresenceKnown, this, [this](bool hasVideo) {
+        soundOnly_ = !hasVideo;
+        emit viewChanged();
+    });
     connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) {
         atEnd_ = atEnd;
         updatePlaying();
@@ -117,6 +122,7 @@ void MoviePlayer::resetState() {
     atEnd_ = false;
     stopped_ = false;
     hasPicture_ = false;
+    soundOnly_ = false;
     frame_ = QImage();
     positions_->clear();
     bar_.reset();
@@ -161,6 +167,10 @@ bool MoviePlayer::loaded() const {
 
 bool MoviePlayer::showsPlayOverlay() const {
     return loaded() && paused_ && message_.isEmpty();
+}
+
+bool MoviePlayer::showsSoundPicture() const {
+    return loaded() && soundOnly_ && message_.isEmpty();
 }
 
 void MoviePlayer::play() {

@@ -50,11 +50,15 @@ public:
     bool stopped() const { return stopped_; }
     // The video asked for by the last load, as an absolute path; empty when none was.
     const QString &videoPath() const { return videoPath_; }
+    // The video's file name as the user knows it.
+    const QString &videoName() const { return videoName_; }
     double seekStep() const { return movie_.seekStep; }
     // An error or "loading" line to show over the video area; empty when none.
     const QString &message() const { return message_; }
     // The big play button over a paused video.
     bool showsPlayOverlay() const;
+    // The loaded file has sound and no pictures: the video area shows its name instead.
+    bool showsSoundPicture() const;
     // A movie is on the screen and moving: loaded, not paused, not at its end, no message.
     bool playing() const { return playing_; }
 
@@ -95,6 +99,7 @@ private:
     bool atEnd_ = false;
     bool stopped_ = false;
     bool hasPicture_ = false;
+    bool soundOnly_ = false; // the engine found no video track in the loaded file
     // How far the video has come: nothing to play (none yet, or it failed), the engine
     // opening it, or open and playing or paused.
     enum class Stage { Unplayable, Opening, Loaded };

@@ -1,6 +1,7 @@
 #include "mpvcore.h"
 
 #include "mpvoptions.h"
+#include "soundlibraries.h"
 
 #include <QDeadlineTimer>
 
@@ -89,6 +90,7 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
     // libmpv refuses to run unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     LimitAllocatorGrowth();
+    QuietSoundLibraries();
 
     std::unique_ptr<MpvCore> core(new MpvCore);
     core->handle_ = mpv_create();

@@ -3,6 +3,8 @@
 #include "controlbarpainter.h"
 #include "desktop/mprisservice.h"
 
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -42,6 +44,49 @@ void PaintPlayOverlay(QPainter &p, const QRect &area) {
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawPolygon(
         QPolygonF{{c.x() - r * 0.7, c.y() - r}, {c.x() + r, c.y()}, {c.x() - r * 0.7, c.y() + r}});
+    p.restore();
+}
+
+// A file with sound alone: a speaker sending out waves, and the file's name under it.
+void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
+    const QRect inner = area.adjusted(12, 8, -12, -8);
+    if (inner.isEmpty())
+        return;
+    QFont font = p.font();
+    font.setPixelSize(std::clamp(area.height() / 12, 11, 16));
+    const QFontMetrics metrics(font);
+    const double size =
+        std::min({96.0, inner.width() * 0.5, inner.height() - 2.5 * metrics.height()});
+    const QPointF c(inner.center().x() + 0.5,
+                    inner.top() + (inner.height() - metrics.height()) / 2.0);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (size >= 16) {
+        const double u = size / 8; // the picture is eight units square
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf0, 0xf0, 0xf0));
+        p.drawPolygon(QPolygonF{{c.x() - 3.5 * u, c.y() - u},
+                                {c.x() - 2 * u, c.y() - u},
+                                {c.x() - 0.2 * u, c.y() - 2.6 * u},
+                                {c.x() - 0.2 * u, c.y() + 2.6 * u},
+                                {c.x() - 2 * u, c.y() + u},
+                                {c.x() - 3.5 * u, c.y() + u}});
+        p.setBrush(Qt::NoBrush);
+        p.setPen(
+            QPen(QColor(0x4a, 0x9a, 0xe8), std::max(1.5, u * 0.45), Qt::SolidLine, Qt::RoundCap));
+        for (int wave = 1; wave <= 3; ++wave) {
+            const double r = wave * 1.2 * u;
+            p.drawArc(QRectF(c.x() - 0.2 * u - r + u * 0.4, c.y() - r, 2 * r, 2 * r), -45 * 16,
+                      90 * 16);
+        }
+    }
+    p.setFont(font);
+    p.setPen(QColor(0xf0, 0xf0, 0xf0));
+    const double textTop = size >= 16 ? c.y() + size / 2 + metrics.height() / 2.0 : inner.top();
+    const QRectF text(inner.left(), textTop, inner.width(), inner.bottom() - textTop);
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
+               metrics.elidedText(name, Qt::ElideMiddle, inner.width()));
     p.restore();
 }
 
@@ -86,8 +131,8 @@ void PlayerWidget::renderFrame() {
 }
 
 void PlayerWidget::onViewChanged() {
-    // Screen readers read the message too.
-    setAccessibleDescription(player_.message());
+    // Screen readers read the message too, and the name shown for a file with sound alone.
+    setAccessibleDescription(player_.showsSoundPicture() ? player_.videoName() : player_.message());
     update(bar_.layout().video);
 }
 
@@ -127,6 +172,8 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
             const QImage &frame = player_.frame();
             if (!frame.isNull() && !layout.video.isEmpty())
                 p.drawImage(layout.video.topLeft(), frame);
+            if (player_.showsSoundPicture())
+                PaintSoundPicture(p, layout.video, player_.videoName());
             if (player_.showsPlayOverlay())
                 PaintPlayOverlay(p, layout.video);
         }

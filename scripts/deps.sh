@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev
+    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev libasound2-dev
     clang-format
     # the desktop: Wayland (Qt's plugin, the native surface for idle inhibition), the X screen
     # saver extension, the session bus
@@ -17,6 +17,8 @@ packages=(
     fonts-dejavu-core
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
     xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
+    # a sound server of the tests' own, for a sound output that opens on a machine with no device
+    pulseaudio
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours
     weston libweston-10-dev libpixman-1-dev
     # tests of the package: the desktop's and Debian's validators, the manual page reader

@@ -1,7 +1,7 @@
 // The real program at start, as a person meets it on an X screen and on a Wayland compositor:
 // without a usable player runtime it says so, starts the installer beside it and ends without
 // opening the movie it was given; with the runtime, the movie named on the command line plays
-// at once.
+// at once, and the sound libraries keep their complaints about a missing device to themselves.
 
 #include "beside.h"
 #include "desk.h"
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using desk::Desk;
@@ -177,6 +178,45 @@ private slots:
                                  desk::kWindowBound);
         const QPoint centre = desk.clientGeometry(window).center();
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), colour), desk::kPictureBound);
+    }
+
+    // Without a sound device (this machine's usual state) the libraries the engine tries one
+    // after another each explain on the standard error why they failed, on every start.
+    // None of that reaches the terminal the program was started from.
+    void keepsTheSoundLibrariesQuiet() {
+        Desk &desk = Desk::Of(Platform::X11);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = beside::MakeProgramTree(dir.path(), beside::RealRuntime());
+        const QString movie = beside::Fixture("red_then_blue_tone.flv");
+
+        QProcessEnvironment environment = desk.environment();
+        environment.remove(QStringLiteral("PIPEWIRE_DEBUG"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        Running run;
+        run.process.setProcessEnvironment(environment);
+        run.process.start(program, {movie});
+        QVERIFY(run.process.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = desk.windowOf(run.process.processId(),
+                                                          QStringLiteral("red_then_blue_tone.flv")))
+                                      .isEmpty(),
+                                 desk::kWindowBound);
+        // Blue shows once the movie has played a second with its sound: every output has
+        // been tried by then.
+        const QPoint centre = desk.clientGeometry(window).center();
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), Qt::blue), desk::kPictureBound);
+        run.process.terminate();
+        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
+
+        const QStringList lines =
+            QString::fromLocal8Bit(run.process.readAllStandardError()).split(QLatin1Char('\n'));
+        static const QRegularExpression kChatter(
+            QStringLiteral("ALSA|PipeWire|pw\\.|^\\[[EWIDT]\\]\\["),
+            QRegularExpression::CaseInsensitiveOption);
+        const QStringList chatter = lines.filter(kChatter);
+        QVERIFY2(chatter.isEmpty(), qPrintable(chatter.join(QLatin1Char('\n'))));
     }
 };
 

@@ -4,7 +4,9 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "controlbar.h"
+#include "controlbarpainter.h"
 #include "movieplayer.h"
+#include "mpvoptions.h"
 #include "playercontrol.h"
 #include "playerrig.h"
 #include "playerwidget.h"
@@ -15,9 +17,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -49,6 +54,69 @@ bool KeepsItsOpaquePromise(const QImage &frame) {
     }
     return true;
 }
+
+bool IsLight(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+}
+
+bool IsSkyBlue(QRgb c) {
+    return qBlue(c) > 180 && qRed(c) < 120 && qGreen(c) > 100 && qGreen(c) < 200;
+}
+
+// The lowest row of area in shot where a pixel passes the test; -1 when none does.
+template <typename Test> int LowestRow(const QImage &shot, const QRect &area, Test test) {
+    for (int y = area.bottom(); y >= area.top(); --y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(shot.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
+
+// Whether a pixel of area in shot has exactly colour.
+bool HasColour(const QImage &shot, const QRect &area, const QColor &colour) {
+    return LowestRow(shot, area, [&](QRgb c) { return c == colour.rgb(); }) >= 0;
+}
+
+// The tooltip the control shows with the pointer resting at point.
+QString ToolTipAt(QWidget &widget, QPoint point) {
+    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
+// engine that finds a sound output that opens. Stopped by its process id.
+class SoundServer {
+public:
+    SoundServer() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), dir_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.path());
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                        QStringLiteral("--log-level=error"),
+                        QStringLiteral("--load=module-null-sink"),
+                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
+                                       "socket=") +
+                            socket()});
+    }
+    ~SoundServer() {
+        process_.kill();
+        process_.waitForFinished(kHangGuardMs);
+    }
+    QString socket() const { return dir_.filePath(QStringLiteral("native")); }
+    bool listens() const { return QFileInfo(socket()).exists(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
 
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -108,6 +176,62 @@ private slots:
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 2.5, kHangGuardMs);
         QCOMPARE(!rig.player().frame().isNull(), hasPicture);
         QVERIFY(!rig.player().showsPlayOverlay());
+    }
+
+    // A file with sound alone shows its name under a picture of sound, and tells a screen
+    // reader the name; a video shows itself.
+    void showsTheNameOfASoundOnlyFile_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("soundOnly");
+        QTest::newRow("sound only") << "audio_only.flv"
+                                    << "a tune.flv" << true;
+        QTest::newRow("sound only, a name wider than the control")
+            << "audio_only.flv" << QString(200, QLatin1Char('w')) + QStringLiteral("ab.flv")
+            << true;
+        QTest::newRow("video with sound") << "sorenson_mp3.flv"
+                                          << "a clip.flv" << false;
+    }
+    void showsTheNameOfASoundOnlyFile() {
+        QFETCH(QString, clip);
+        QFETCH(QString, name);
+        QFETCH(bool, soundOnly);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        QVERIFY(QFile::copy(beside::Fixture(qPrintable(clip)), path));
+        Rig rig;
+        rig.load(PlayerUrl(path));
+        QVERIFY(rig.advances(0.5));
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!soundOnly) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
+            QVERIFY(!rig.player().showsSoundPicture());
+            QCOMPARE(rig.widget().accessibleDescription(), QString());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        QCOMPARE(rig.widget().accessibleDescription(), name);
+
+        QCOMPARE(shot.size(), rig.widget().size()); // one device pixel per logical one here
+        const QRect video = rig.bar().layout().video;
+        // The waves, and below them light text: the name.
+        const int waves = LowestRow(shot, video, IsSkyBlue);
+        QCOMPARE_GT(waves, video.top());
+        const QRect belowWaves(video.left(), waves + 1, video.width(), video.bottom() - waves);
+        QCOMPARE_GT(LowestRow(shot, belowWaves, IsLight), waves);
+        // It is this name: the same name with its last two letters before ".flv" swapped (as
+        // wide, so placed alike) looks otherwise. A name too wide for the area is cut in its
+        // middle, so that its end shows.
+        QString other = name;
+        std::swap(other[other.size() - 6], other[other.size() - 5]);
+        QVERIFY(QFile::rename(path, dir.filePath(other)));
+        rig.replaceControl();
+        rig.load(PlayerUrl(dir.filePath(other)));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        const QImage otherShot =
+            rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(shot.copy(belowWaves) != otherShot.copy(belowWaves));
     }
 
     void showsThePictureAndASecondLoadReplacesIt() {
@@ -442,6 +566,62 @@ private slots:
         // A pause, had one been asked for, would stop the clock before it moved on a second.
         QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
         QVERIFY(!rig.player().paused());
+    }
+
+    // No sound output: every device fails (forced here, for machines that have one, by
+    // asking for the ALSA output with a configuration that knows no device), and the engine
+    // plays to nowhere. The volume control shows that nothing is heard and its tooltip says
+    // why. The engine of the next control goes straight to the null output and says the same.
+    void showsThatNothingCanBeHeard() {
+        QTemporaryFile noDevices;
+        QVERIFY(noDevices.open());
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
+        const auto restore = qScopeGuard([] { qunsetenv("ALSA_CONFIG_PATH"); });
+        runtime::RememberAudioOutput("alsa");
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
+        QVERIFY(rig.advances(0.5));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().soundProblem().isEmpty(), kHangGuardMs);
+        const QString problem = rig.bar().soundProblem();
+        QVERIFY2(
+            problem.startsWith(QLatin1String("No sound: no sound device could be opened (alsa: ")),
+            qPrintable(problem));
+        const runtime::BarLayout &layout = rig.bar().layout();
+        QCOMPARE(ToolTipAt(rig.widget(), layout.mute.center()), problem);
+        QCOMPARE(ToolTipAt(rig.widget(), layout.volume.center()), problem);
+        // Not one of the volume's bars lit, though the volume is up and nothing is muted.
+        QCOMPARE_GT(rig.bar().volume(), 20);
+        QVERIFY(!rig.bar().muted());
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!HasColour(shot, layout.volume, runtime::barcolors::kIcon));
+
+        rig.replaceControl();
+        rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
+        QVERIFY(rig.advances(0.5));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), problem, kHangGuardMs);
+    }
+
+    // A sound output that opens: the volume control looks as it always does, with no word
+    // of a problem.
+    void showsSoundThatCanBeHeard() {
+        SoundServer server;
+        QTRY_VERIFY_WITH_TIMEOUT(server.listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.socket()));
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        runtime::RememberAudioOutput("pulse");
+
+        // A clip no other test plays: its engine, put aside when the control goes, meets no
+        // later control, which would hear the server go away.
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("audio_only.flv")));
+        QVERIFY(rig.advances(1.0));
+        QCOMPARE(rig.bar().soundProblem(), QString());
+        const runtime::BarLayout &layout = rig.bar().layout();
+        QVERIFY(
+            !ToolTipAt(rig.widget(), layout.volume.center()).startsWith(QLatin1String("No sound")));
+        const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(HasColour(shot, layout.volume, runtime::barcolors::kIcon));
     }
 
     void playAtTheEndStartsAgain() {
