@@ -372,10 +372,10 @@ private slots:
             QVERIFY(OnTheBus(program));
             QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 1.0, kStartBound);
 
-            // A click a third of the way along the bar's volume slider (16 pixels wide, 18 to
-            // 3 pixels in from the right edge).
+            // A click a third of the way along the bar's volume slider (16 pixels wide, 72 to
+            // 57 pixels in from the right edge, left of the full-screen button).
             const QRect client = xscreen::ClientGeometry(window);
-            xscreen::Click(client.x() + client.width() - 18 + 5, client.bottom() - 10);
+            xscreen::Click(client.x() + client.width() - 72 + 5, client.bottom() - 10);
             QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.33, kAnswerBound);
 
             const QPoint button = xscreen::FullScreenButton(client);
