@@ -129,7 +129,7 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar) {
     PaintSeek(painter, bar);
     PaintTime(painter, l.total, bar.duration());
     PaintVolume(painter, l.volume, bar.volume(), bar.muted());
-    PaintMute(painter, l.mute, bar.muted());
+    PaintMute(painter, l.mute, bar.showsMuted());
     PaintFullScreen(painter, l.fullScreen);
     painter.restore();
 }

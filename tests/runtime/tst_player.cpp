@@ -21,10 +21,13 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -403,14 +406,201 @@ private slots:
         QVERIFY(!rig.player().paused());
     }
 
-    void playAtTheEndStartsAgain() {
+    // The host sends Play whenever it resizes the control. That starts a movie loaded
+    // without autostart, but leaves one the user paused or stopped, or one at its end, as it
+    // is; the user's own play button goes on from there, and from the start at the end.
+    void hostPlayLeavesTheUsersChoice_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("autostart");
+        QTest::addColumn<QString>("before"); // what happens before the host's Play
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("loaded without autostart") << "red.flv" << false << "nothing" << true;
+        QTest::newRow("paused with Space") << "red.flv" << true << "space" << false;
+        QTest::newRow("paused with the bar's button") << "red.flv" << true << "button" << false;
+        QTest::newRow("paused from the menu") << "red.flv" << true << "menu" << false;
+        QTest::newRow("stopped by the media key") << "red.flv" << true << "stop" << false;
+        QTest::newRow("played to its end") << "video_only.flv" << true << "end" << false;
+    }
+    void hostPlayLeavesTheUsersChoice() {
+        QFETCH(QString, clip);
+        QFETCH(bool, autostart);
+        QFETCH(QString, before);
+        QFETCH(bool, starts);
         Rig rig;
-        rig.load(PlayerUrl(beside::Fixture("video_only.flv")));
-        // Kept open on the last frame at the end, paused.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5, kHangGuardMs);
-        QVERIFY(!rig.player().frame().isNull());
+        rig.load(PlayerUrl(beside::Fixture(qPrintable(clip)), autostart));
+        QWidget *w = rig.control->window();
+        const QPoint playButton = rig.bar().layout().playPause.center();
+        if (before == "nothing") {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay(), kHangGuardMs);
+        } else if (before == "end") {
+            // Kept open on the last frame at the end, paused.
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5,
+                                     kHangGuardMs);
+        } else {
+            QVERIFY(rig.advances(0.5));
+            if (before == "space") {
+                QTest::keyClick(w, Qt::Key_Space);
+            } else if (before == "button") {
+                QTest::mouseClick(w, Qt::LeftButton, {}, playButton);
+            } else if (before == "menu") {
+                QTest::mousePress(w, Qt::RightButton, {}, rig.bar().layout().video.center());
+                QTRY_VERIFY_WITH_TIMEOUT(rig.widget().menu() && rig.widget().menu()->isVisible(),
+                                         kHangGuardMs);
+                rig.widget().menu()->actions().at(0)->trigger();
+                rig.widget().menu()->close();
+            } else {
+                QTest::keyClick(w, Qt::Key_MediaStop);
+                QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 0.1, kHangGuardMs);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        }
+        // Settled: the position the bar shows no longer changes.
+        double from = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(std::exchange(from, rig.bar().position()) == rig.bar().position(),
+                                 kHangGuardMs);
+
+        // A resize, and another.
         QVERIFY(!rig.control->invoke("Play", {}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 2 && !rig.player().paused(), kHangGuardMs);
+        QVERIFY(!rig.control->invoke("Play", {}).failed());
+        if (starts) {
+            QVERIFY(rig.advances());
+            return;
+        }
+        // The engine takes requests in order: once the mute asked for after Play shows, a
+        // resumed or restarted movie would show too.
+        rig.player().toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QVERIFY(rig.player().paused());
+        QVERIFY(rig.player().showsPlayOverlay());
+        QCOMPARE_LT(qAbs(rig.bar().position() - from), 0.1);
+
+        QTest::mouseClick(w, Qt::LeftButton, {}, playButton);
+        if (before == "end") {
+            QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 2, kHangGuardMs);
+        } else {
+            QVERIFY(rig.advances());
+            QCOMPARE_GE(rig.bar().position(), from);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+    }
+
+    // Every key on a three-minute clip paused at 1:30 at half volume, unless told otherwise.
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("volumeBefore");
+        QTest::addColumn<bool>("mutedBefore");
+        QTest::addColumn<double>("position"); // NaN where it plays on
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<bool>("showsMuted");
+        QTest::addColumn<bool>("paused");
+        const Qt::KeyboardModifiers none;
+        const double nowhere = std::numeric_limits<double>::quiet_NaN();
+        const auto row = [&](const char *name, int key, double position, int volume = 50,
+                             bool showsMuted = false, bool paused = true) -> QTestData & {
+            return QTest::newRow(name)
+                   << key << none << 50 << false << position << volume << showsMuted << paused;
+        };
+        row("Space", Qt::Key_Space, nowhere, 50, false, false);
+        row("K", Qt::Key_K, nowhere, 50, false, false);
+        row("Left", Qt::Key_Left, 85);
+        row("Right", Qt::Key_Right, 95);
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                    << 50 << false << 60.0 << 50 << false << true;
+        QTest::newRow("Shift+Right")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 50 << false
+            << 120.0 << 50 << false << true;
+        QTest::newRow("Shift+L (Caps Lock)")
+            << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 50 << false << 100.0
+            << 50 << false << true;
+        QTest::newRow("Ctrl+Right is not the player's")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier) << 50 << false
+            << 90.0 << 50 << false << true;
+        row("J", Qt::Key_J, 80);
+        row("L", Qt::Key_L, 100);
+        row("Page Up", Qt::Key_PageUp, 150);
+        row("Page Down", Qt::Key_PageDown, 30);
+        row("Home", Qt::Key_Home, 0);
+        row("End", Qt::Key_End, 180);
+        row("0", Qt::Key_0, 0);
+        row("3", Qt::Key_3, 54);
+        row("9", Qt::Key_9, 162);
+        QTest::newRow("keypad 7") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << 50 << false << 126.0 << 50 << false << true;
+        row("Up", Qt::Key_Up, 90, 55);
+        row("Down", Qt::Key_Down, 90, 45);
+        row("M", Qt::Key_M, 90, 50, true);
+        QTest::newRow("Up at the top")
+            << int(Qt::Key_Up) << none << 100 << false << 90.0 << 100 << false << true;
+        QTest::newRow("Down to 0 shows muted")
+            << int(Qt::Key_Down) << none << 5 << false << 90.0 << 0 << true << true;
+        QTest::newRow("Up unmutes")
+            << int(Qt::Key_Up) << none << 50 << true << 90.0 << 55 << false << true;
+        QTest::newRow("Down stays muted")
+            << int(Qt::Key_Down) << none << 50 << true << 90.0 << 45 << true << true;
+        QTest::newRow("M unmutes")
+            << int(Qt::Key_M) << none << 50 << true << 90.0 << 50 << false << true;
+        // Before it went to 0, the volume was 70.
+        QTest::newRow("M at 0 brings back the last volume heard")
+            << int(Qt::Key_M) << none << 0 << false << 90.0 << 70 << false << true;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, volumeBefore);
+        QFETCH(bool, mutedBefore);
+        QFETCH(double, position);
+        QFETCH(int, volume);
+        QFETCH(bool, showsMuted);
+        QFETCH(bool, paused);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
+        QVERIFY(rig.advances(0.1));
+        runtime::MoviePlayer &player = rig.player();
+        player.pause();
+        player.seekTo(90);
+        player.setVolume(70);
+        player.setVolume(volumeBefore);
+        if (mutedBefore)
+            player.toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 90) < 0.1 &&
+                                     rig.bar().volume() == volumeBefore &&
+                                     rig.bar().muted() == mutedBefore,
+                                 kHangGuardMs);
+
+        QTest::keyClick(rig.control->window(), Qt::Key(key), modifiers);
+        if (!std::isnan(position))
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - position), 0.5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), volume, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().showsMuted(), showsMuted, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player.paused(), paused, kHangGuardMs);
+        if (!paused)
+            QVERIFY(rig.advances());
+    }
+
+    // A volume of 0 shows on the mute button as muted does.
+    void zeroVolumeShowsTheMutedFace() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *w = rig.control->window();
+        const QRect face = rig.bar().layout().mute;
+        const auto shownFace = [&] {
+            return rig.widget().grab(face).toImage();
+        };
+        rig.player().setVolume(5);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        const QImage unmuted = shownFace();
+        QTest::keyClick(w, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
+        const QImage atZero = shownFace();
+        QVERIFY(!rig.bar().muted());
+        QVERIFY(atZero != unmuted);
+        QTest::keyClick(w, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        QTest::keyClick(w, Qt::Key_M);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QCOMPARE(shownFace(), atZero);
     }
 
     void contextMenu() {
