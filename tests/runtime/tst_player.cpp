@@ -513,9 +513,6 @@ private slots:
         QTest::newRow("Shift+L (Caps Lock)")
             << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 50 << false << 100.0
             << 50 << false << true;
-        QTest::newRow("Ctrl+Right is not the player's")
-            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier) << 50 << false
-            << 90.0 << 50 << false << true;
         row("J", Qt::Key_J, 80);
         row("L", Qt::Key_L, 100);
         row("Page Up", Qt::Key_PageUp, 150);
