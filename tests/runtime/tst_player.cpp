@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -486,33 +487,34 @@ private slots:
 
     // Every key on a three-minute clip paused at 1:30 at half volume, unless told otherwise.
     void keys_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<int>("volumeBefore");
         QTest::addColumn<bool>("mutedBefore");
         QTest::addColumn<double>("position"); // NaN where it plays on
         QTest::addColumn<int>("volume");
         QTest::addColumn<bool>("showsMuted");
         QTest::addColumn<bool>("paused");
-        const Qt::KeyboardModifiers none;
         const double nowhere = std::numeric_limits<double>::quiet_NaN();
-        const auto row = [&](const char *name, int key, double position, int volume = 50,
-                             bool showsMuted = false, bool paused = true) -> QTestData & {
-            return QTest::newRow(name)
-                   << key << none << 50 << false << position << volume << showsMuted << paused;
+        const auto row = [](const char *name, QKeySequence keys, double position, int volume = 50,
+                            bool showsMuted = false, bool paused = true) {
+            QTest::newRow(name) << keys << 50 << false << position << volume << showsMuted
+                                << paused;
+        };
+        const auto volumeRow = [](const char *name, QKeySequence keys, int volumeBefore,
+                                  bool mutedBefore, int volume, bool showsMuted) {
+            QTest::newRow(name) << keys << volumeBefore << mutedBefore << 90.0 << volume
+                                << showsMuted << true;
         };
         row("Space", Qt::Key_Space, nowhere, 50, false, false);
         row("K", Qt::Key_K, nowhere, 50, false, false);
         row("Left", Qt::Key_Left, 85);
         row("Right", Qt::Key_Right, 95);
-        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                    << 50 << false << 60.0 << 50 << false << true;
-        QTest::newRow("Shift+Right")
-            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 50 << false
-            << 120.0 << 50 << false << true;
-        QTest::newRow("Shift+L (Caps Lock)")
-            << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 50 << false << 100.0
-            << 50 << false << true;
+        row("Shift+Left", Qt::SHIFT | Qt::Key_Left, 60);
+        row("Shift+Right", Qt::SHIFT | Qt::Key_Right, 120);
+        row("Shift+L (Caps Lock)", Qt::SHIFT | Qt::Key_L, 100);
+        // Only the plain key seeks: 95, where both would come back to 90.
+        row("Ctrl+Left is not the player's",
+            QKeySequence(Qt::CTRL | Qt::Key_Left, QKeyCombination(Qt::Key_Right)), 95);
         row("J", Qt::Key_J, 80);
         row("L", Qt::Key_L, 100);
         row("Page Up", Qt::Key_PageUp, 150);
@@ -522,28 +524,20 @@ private slots:
         row("0", Qt::Key_0, 0);
         row("3", Qt::Key_3, 54);
         row("9", Qt::Key_9, 162);
-        QTest::newRow("keypad 7") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << 50 << false << 126.0 << 50 << false << true;
+        row("keypad 7", Qt::KeypadModifier | Qt::Key_7, 126);
         row("Up", Qt::Key_Up, 90, 55);
         row("Down", Qt::Key_Down, 90, 45);
         row("M", Qt::Key_M, 90, 50, true);
-        QTest::newRow("Up at the top")
-            << int(Qt::Key_Up) << none << 100 << false << 90.0 << 100 << false << true;
-        QTest::newRow("Down to 0 shows muted")
-            << int(Qt::Key_Down) << none << 5 << false << 90.0 << 0 << true << true;
-        QTest::newRow("Up unmutes")
-            << int(Qt::Key_Up) << none << 50 << true << 90.0 << 55 << false << true;
-        QTest::newRow("Down stays muted")
-            << int(Qt::Key_Down) << none << 50 << true << 90.0 << 45 << true << true;
-        QTest::newRow("M unmutes")
-            << int(Qt::Key_M) << none << 50 << true << 90.0 << 50 << false << true;
+        volumeRow("Up at the top", Qt::Key_Up, 100, false, 100, false);
+        volumeRow("Down to 0 shows muted", Qt::Key_Down, 5, false, 0, true);
+        volumeRow("Up unmutes", Qt::Key_Up, 50, true, 55, false);
+        volumeRow("Down stays muted", Qt::Key_Down, 50, true, 45, true);
+        volumeRow("M unmutes", Qt::Key_M, 50, true, 50, false);
         // Before it went to 0, the volume was 70.
-        QTest::newRow("M at 0 brings back the last volume heard")
-            << int(Qt::Key_M) << none << 0 << false << 90.0 << 70 << false << true;
+        volumeRow("M at 0 brings back the last volume heard", Qt::Key_M, 0, false, 70, false);
     }
     void keys() {
-        QFETCH(int, key);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QKeySequence, keys);
         QFETCH(int, volumeBefore);
         QFETCH(bool, mutedBefore);
         QFETCH(double, position);
@@ -565,7 +559,7 @@ private slots:
                                      rig.bar().muted() == mutedBefore,
                                  kHangGuardMs);
 
-        QTest::keyClick(rig.control->window(), Qt::Key(key), modifiers);
+        QTest::keySequence(rig.control->window(), keys);
         if (!std::isnan(position))
             QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - position), 0.5, kHangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), volume, kHangGuardMs);
