@@ -136,7 +136,7 @@ QString ControlBar::toolTip(QPoint point) const {
     case Part::Mute:
         if (!soundProblem_.isEmpty())
             return soundProblem_;
-        return muted_ ? tr("Unmute (M)") : tr("Mute (M)");
+        return showsMuted() ? tr("Unmute (M)") : tr("Mute (M)");
     case Part::Volume:
         if (!soundProblem_.isEmpty())
             return soundProblem_;

@@ -76,6 +76,8 @@ public:
     double duration() const { return duration_; }
     double buffered() const { return buffered_; }
     bool muted() const { return muted_; }
+    // The mute button's face: muted, also at a volume of 0.
+    bool showsMuted() const { return muted_ || volume_ == 0; }
     int volume() const { return volume_; }
     const QString &soundProblem() const { return soundProblem_; }
 

@@ -163,7 +163,7 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar) {
         if (!l.volume.isEmpty())
             PaintVolume(painter, l.volume, bar.volume(), bar.muted());
         if (!l.mute.isEmpty())
-            PaintMute(painter, l.mute, bar.muted());
+            PaintMute(painter, l.mute, bar.showsMuted());
     }
     PaintFullScreen(painter, l.fullScreen);
     painter.restore();

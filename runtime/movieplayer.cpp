@@ -80,6 +80,7 @@ void MoviePlayer::loadMovie(const QString &url) {
         startEngine();
     }
     stage_ = Stage::Opening;
+    begun_ = parsed.autostart;
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
         return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, refused));
@@ -115,10 +116,13 @@ void MoviePlayer::startEngine() {
     const Loudness loudness = RememberedLoudness(movie_.volume);
     e->setMuted(loudness.muted);
     e->setVolume(loudness.volume);
+    volume_ = loudness.volume;
+    audibleVolume_ = volume_ > 0 ? volume_ : movie_.volume > 0 ? movie_.volume : 100;
 }
 
 void MoviePlayer::resetState() {
     stage_ = Stage::Unplayable;
+    begun_ = false;
     atEnd_ = false;
     stopped_ = false;
     hasPicture_ = false;
@@ -178,13 +182,21 @@ void MoviePlayer::play() {
         return;
     if (atEnd_)
         engine_->seekTo(0, true);
+    begun_ = true;
     stopped_ = false;
     engine_->setPaused(false);
 }
 
+void MoviePlayer::start() {
+    if (!begun_)
+        play();
+}
+
 void MoviePlayer::pause() {
-    if (playable())
-        engine_->setPaused(true);
+    if (!playable())
+        return;
+    begun_ = true;
+    engine_->setPaused(true);
 }
 
 void MoviePlayer::togglePause() {
@@ -201,6 +213,7 @@ void MoviePlayer::stop() {
         return;
     engine_->setPaused(true);
     engine_->seekTo(0, true);
+    begun_ = true;
     stopped_ = true;
     // Nothing the bar shows may change (a movie paused at its start already), but the state
     // does.
@@ -215,8 +228,15 @@ void MoviePlayer::rewind() {
 void MoviePlayer::toggleMute() {
     if (!playable())
         return;
-    engine_->setMuted(!muted_);
-    RememberMuted(!muted_);
+    const bool unmute = muted_ || volume_ == 0;
+    setMuted(!unmute);
+    if (unmute && volume_ == 0)
+        setVolume(audibleVolume_);
+}
+
+void MoviePlayer::setMuted(bool muted) {
+    engine_->setMuted(muted);
+    RememberMuted(muted);
 }
 
 void MoviePlayer::seekBy(double seconds) {
@@ -226,6 +246,10 @@ void MoviePlayer::seekBy(double seconds) {
 
 void MoviePlayer::seekTo(double seconds) {
     onSeekRequested(seconds, true);
+}
+
+void MoviePlayer::seekToFraction(double fraction) {
+    seekTo(bar_.duration() * std::clamp(fraction, 0.0, 1.0));
 }
 
 void MoviePlayer::onSeekRequested(double seconds, bool final) {
@@ -239,6 +263,18 @@ void MoviePlayer::setVolume(int percent) {
     percent = std::clamp(percent, 0, 100);
     engine_->setVolume(percent);
     RememberVolume(percent);
+    volume_ = percent;
+    if (percent > 0)
+        audibleVolume_ = percent;
+}
+
+void MoviePlayer::changeVolume(int points) {
+    if (!playable())
+        return;
+    setVolume(volume_ + points);
+    // Turning the sound up is a wish to hear it.
+    if (points > 0 && muted_)
+        setMuted(false);
 }
 
 void MoviePlayer::onPaused(bool paused) {

@@ -26,19 +26,28 @@ public:
     // Replaces whatever was loaded. Problems show as the message; nothing is thrown.
     void loadMovie(const QString &url);
 
-    // Starts or resumes playback, from the start again when at the end. Harmless when
-    // nothing is loaded.
+    // Starts or resumes playback, from the start again when at the end: the user's play.
+    // Harmless when nothing is loaded.
     void play();
+    // The host's play, which it sends again whenever it resizes the control: starts a movie
+    // that has not started yet. Once it has (at once by autostart, or by the host's play, or
+    // by the user's play, pause or stop), the movie stays as the user and its end left it.
+    void start();
     void pause();
     void togglePause();
     // Pauses at the start; playing again starts from there.
     void stop();
     void rewind();
+    // Mutes, or unmutes what shows as muted: a volume of 0 comes back to the last one heard.
     void toggleMute();
     void seekBy(double seconds);
     void seekTo(double seconds);
+    // To a fraction of the duration: 0 the start, 1 the end.
+    void seekToFraction(double fraction);
     // The user's choice of volume (0 to 100), remembered for the next control.
     void setVolume(int percent);
+    // Turns the volume up or down by percent points; turning it up unmutes.
+    void changeVolume(int points);
 
     // A video is loaded or loading, with no problem so far.
     bool playable() const;
@@ -53,6 +62,7 @@ public:
     // The video's file name as the user knows it.
     const QString &videoName() const { return videoName_; }
     double seekStep() const { return movie_.seekStep; }
+    double seekStepLarge() const { return movie_.seekStepLarge; }
     // An error or "loading" line to show over the video area; empty when none.
     const QString &message() const { return message_; }
     // The big play button over a paused video.
@@ -82,6 +92,7 @@ private:
     void startEngine();
     void onPaused(bool paused);
     void onMuted(bool muted);
+    void setMuted(bool muted);
     void onSeekRequested(double seconds, bool final);
     void onPlaybackFailed(const QString &reason);
     void updatePlaying();
@@ -95,6 +106,11 @@ private:
     QString message_;
     QImage frame_;
     bool paused_ = true;
+    // Whether the movie has been started since it was loaded (see start()).
+    bool begun_ = false;
+    // The volume last asked for, and the last one above 0.
+    int volume_ = 100;
+    int audibleVolume_ = 100;
     bool muted_ = false;
     bool atEnd_ = false;
     bool stopped_ = false;

@@ -99,7 +99,7 @@ platform::InvokeResult PlayerControl::play(const QVariantList &args) {
     if (!args.isEmpty())
         return WrongArguments("Play", "no arguments");
     if (widget_)
-        widget_->player().play();
+        widget_->player().start();
     return platform::InvokeResult::ok();
 }
 

@@ -15,6 +15,13 @@ QString NotOurs() {
     return QStringLiteral("it is not a Kestrow player movie.");
 }
 
+// A seek step in seconds: more than nothing, at most an hour.
+bool ReadSeekStep(const QByteArray &value, double &step) {
+    bool ok = false;
+    step = value.toDouble(&ok);
+    return ok && step > 0 && step <= 3600;
+}
+
 QString BadSetting(int lineNumber) {
     return QStringLiteral("it is damaged (line %1).").arg(lineNumber);
 }
@@ -38,8 +45,9 @@ PlayerMovieLoad ParsePlayerMovie(const QByteArray &text) {
         const QByteArray value = line.mid(eq + 1).trimmed();
         bool ok = true;
         if (key == "seek-step") {
-            movie.seekStep = value.toDouble(&ok);
-            ok = ok && movie.seekStep > 0 && movie.seekStep <= 3600;
+            ok = ReadSeekStep(value, movie.seekStep);
+        } else if (key == "seek-step-large") {
+            ok = ReadSeekStep(value, movie.seekStepLarge);
         } else if (key == "volume") {
             movie.volume = value.toInt(&ok);
             ok = ok && movie.volume >= 0 && movie.volume <= 100;

@@ -14,8 +14,9 @@ namespace runtime {
 inline constexpr char kPlayerMovieMagic[] = "KESTROW-PLAYER-MOVIE 1";
 
 struct PlayerMovie {
-    double seekStep = 5.0; // seconds the arrow keys seek ("seek-step")
-    int volume = 100;      // starting volume in percent, 0 to 100 ("volume")
+    double seekStep = 5.0;       // seconds the arrow keys seek ("seek-step")
+    double seekStepLarge = 30.0; // seconds they seek with Shift ("seek-step-large")
+    int volume = 100;            // starting volume in percent, 0 to 100 ("volume")
 };
 
 // A player movie, or why the file is not one, in words that finish the sentence

@@ -21,6 +21,11 @@ namespace runtime {
 
 namespace {
 
+// What the keys do beyond the player movie's own seek steps.
+constexpr double kJumpSeconds = 10;  // J and L
+constexpr double kPageSeconds = 60;  // Page Up and Page Down
+constexpr int kVolumeStepPoints = 5; // Up and Down, in percent points
+
 void PaintMessage(QPainter &p, const QRect &area, const QString &message) {
     QFont font = p.font();
     font.setPixelSize(std::clamp(area.height() / 12, 11, 16));
@@ -239,15 +244,59 @@ void PlayerWidget::followPointedTime(QPoint pos, QPoint globalPos) {
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent *event) {
-    switch (event->key()) {
+    // Combinations with Ctrl, Alt or Meta are left to others. Shift picks the larger seek
+    // step and changes nothing else, so the letters answer in capitals too.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const double step =
+        event->modifiers() & Qt::ShiftModifier ? player_.seekStepLarge() : player_.seekStep();
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        // 0 to 9: from the start to nine tenths of the way.
+        player_.seekToFraction((key - Qt::Key_0) / 10.0);
+        event->accept();
+        return;
+    }
+    switch (key) {
     case Qt::Key_Space:
+    case Qt::Key_K:
         player_.togglePause();
         break;
     case Qt::Key_Left:
-        player_.seekBy(-player_.seekStep());
+        player_.seekBy(-step);
         break;
     case Qt::Key_Right:
-        player_.seekBy(player_.seekStep());
+        player_.seekBy(step);
+        break;
+    case Qt::Key_J:
+        player_.seekBy(-kJumpSeconds);
+        break;
+    case Qt::Key_L:
+        player_.seekBy(kJumpSeconds);
+        break;
+    // Page Up goes forward, as in other players.
+    case Qt::Key_PageUp:
+        player_.seekBy(kPageSeconds);
+        break;
+    case Qt::Key_PageDown:
+        player_.seekBy(-kPageSeconds);
+        break;
+    case Qt::Key_Home:
+        player_.seekTo(0);
+        break;
+    case Qt::Key_End:
+        player_.seekToFraction(1);
+        break;
+    case Qt::Key_Up:
+        player_.changeVolume(kVolumeStepPoints);
+        break;
+    case Qt::Key_Down:
+        player_.changeVolume(-kVolumeStepPoints);
+        break;
+    case Qt::Key_M:
+        player_.toggleMute();
         break;
     // The keyboard's media keys, while the window has the focus.
     case Qt::Key_MediaPlay:

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,7 +27,9 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -624,14 +627,191 @@ private slots:
         QVERIFY(HasColour(shot, layout.volume, runtime::barcolors::kIcon));
     }
 
-    void playAtTheEndStartsAgain() {
+    // The host sends Play whenever it resizes the control. That starts a movie loaded
+    // without autostart, but leaves one the user paused or stopped, or one at its end, as it
+    // is; the user's own play button goes on from there, and from the start at the end.
+    void hostPlayLeavesTheUsersChoice_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("autostart");
+        QTest::addColumn<QString>("before"); // what happens before the host's Play
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("loaded without autostart") << "red.flv" << false << "nothing" << true;
+        QTest::newRow("paused with Space") << "red.flv" << true << "space" << false;
+        QTest::newRow("paused with the bar's button") << "red.flv" << true << "button" << false;
+        QTest::newRow("paused from the menu") << "red.flv" << true << "menu" << false;
+        QTest::newRow("stopped by the media key") << "red.flv" << true << "stop" << false;
+        QTest::newRow("played to its end") << "video_only.flv" << true << "end" << false;
+    }
+    void hostPlayLeavesTheUsersChoice() {
+        QFETCH(QString, clip);
+        QFETCH(bool, autostart);
+        QFETCH(QString, before);
+        QFETCH(bool, starts);
         Rig rig;
-        rig.load(PlayerUrl(beside::Fixture("video_only.flv")));
-        // Kept open on the last frame at the end, paused.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5, kHangGuardMs);
-        QVERIFY(!rig.player().frame().isNull());
+        rig.load(PlayerUrl(beside::Fixture(qPrintable(clip)), autostart));
+        QWidget *w = rig.control->window();
+        const QPoint playButton = rig.bar().layout().playPause.center();
+        if (before == "nothing") {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay(), kHangGuardMs);
+        } else if (before == "end") {
+            // Kept open on the last frame at the end, paused.
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5,
+                                     kHangGuardMs);
+        } else {
+            QVERIFY(rig.advances(0.5));
+            if (before == "space") {
+                QTest::keyClick(w, Qt::Key_Space);
+            } else if (before == "button") {
+                QTest::mouseClick(w, Qt::LeftButton, {}, playButton);
+            } else if (before == "menu") {
+                QTest::mousePress(w, Qt::RightButton, {}, rig.bar().layout().video.center());
+                QTRY_VERIFY_WITH_TIMEOUT(rig.widget().menu() && rig.widget().menu()->isVisible(),
+                                         kHangGuardMs);
+                rig.widget().menu()->actions().at(0)->trigger();
+                rig.widget().menu()->close();
+            } else {
+                QTest::keyClick(w, Qt::Key_MediaStop);
+                QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 0.1, kHangGuardMs);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        }
+        // Settled: the position the bar shows no longer changes.
+        double from = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(std::exchange(from, rig.bar().position()) == rig.bar().position(),
+                                 kHangGuardMs);
+
+        // A resize, and another.
         QVERIFY(!rig.control->invoke("Play", {}).failed());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().position() < 2 && !rig.player().paused(), kHangGuardMs);
+        QVERIFY(!rig.control->invoke("Play", {}).failed());
+        if (starts) {
+            QVERIFY(rig.advances());
+            return;
+        }
+        // The engine takes requests in order: once the mute asked for after Play shows, a
+        // resumed or restarted movie would show too.
+        rig.player().toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QVERIFY(rig.player().paused());
+        QVERIFY(rig.player().showsPlayOverlay());
+        QCOMPARE_LT(qAbs(rig.bar().position() - from), 0.1);
+
+        QTest::mouseClick(w, Qt::LeftButton, {}, playButton);
+        if (before == "end") {
+            QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 2, kHangGuardMs);
+        } else {
+            QVERIFY(rig.advances());
+            QCOMPARE_GE(rig.bar().position(), from);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+    }
+
+    // Every key on a three-minute clip paused at 1:30 at half volume, unless told otherwise.
+    void keys_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("volumeBefore");
+        QTest::addColumn<bool>("mutedBefore");
+        QTest::addColumn<double>("position"); // NaN where it plays on
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<bool>("showsMuted");
+        QTest::addColumn<bool>("paused");
+        const double nowhere = std::numeric_limits<double>::quiet_NaN();
+        const auto row = [](const char *name, QKeySequence keys, double position, int volume = 50,
+                            bool showsMuted = false, bool paused = true) {
+            QTest::newRow(name) << keys << 50 << false << position << volume << showsMuted
+                                << paused;
+        };
+        const auto volumeRow = [](const char *name, QKeySequence keys, int volumeBefore,
+                                  bool mutedBefore, int volume, bool showsMuted) {
+            QTest::newRow(name) << keys << volumeBefore << mutedBefore << 90.0 << volume
+                                << showsMuted << true;
+        };
+        row("Space", Qt::Key_Space, nowhere, 50, false, false);
+        row("K", Qt::Key_K, nowhere, 50, false, false);
+        row("Left", Qt::Key_Left, 85);
+        row("Right", Qt::Key_Right, 95);
+        row("Shift+Left", Qt::SHIFT | Qt::Key_Left, 60);
+        row("Shift+Right", Qt::SHIFT | Qt::Key_Right, 120);
+        row("Shift+L (Caps Lock)", Qt::SHIFT | Qt::Key_L, 100);
+        // Only the plain key seeks: 95, where both would come back to 90.
+        row("Ctrl+Left is not the player's",
+            QKeySequence(Qt::CTRL | Qt::Key_Left, QKeyCombination(Qt::Key_Right)), 95);
+        row("J", Qt::Key_J, 80);
+        row("L", Qt::Key_L, 100);
+        row("Page Up", Qt::Key_PageUp, 150);
+        row("Page Down", Qt::Key_PageDown, 30);
+        row("Home", Qt::Key_Home, 0);
+        row("End", Qt::Key_End, 180);
+        row("0", Qt::Key_0, 0);
+        row("3", Qt::Key_3, 54);
+        row("9", Qt::Key_9, 162);
+        row("keypad 7", Qt::KeypadModifier | Qt::Key_7, 126);
+        row("Up", Qt::Key_Up, 90, 55);
+        row("Down", Qt::Key_Down, 90, 45);
+        row("M", Qt::Key_M, 90, 50, true);
+        volumeRow("Up at the top", Qt::Key_Up, 100, false, 100, false);
+        volumeRow("Down to 0 shows muted", Qt::Key_Down, 5, false, 0, true);
+        volumeRow("Up unmutes", Qt::Key_Up, 50, true, 55, false);
+        volumeRow("Down stays muted", Qt::Key_Down, 50, true, 45, true);
+        volumeRow("M unmutes", Qt::Key_M, 50, true, 50, false);
+        // Before it went to 0, the volume was 70.
+        volumeRow("M at 0 brings back the last volume heard", Qt::Key_M, 0, false, 70, false);
+    }
+    void keys() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, volumeBefore);
+        QFETCH(bool, mutedBefore);
+        QFETCH(double, position);
+        QFETCH(int, volume);
+        QFETCH(bool, showsMuted);
+        QFETCH(bool, paused);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
+        QVERIFY(rig.advances(0.1));
+        runtime::MoviePlayer &player = rig.player();
+        player.pause();
+        player.seekTo(90);
+        player.setVolume(70);
+        player.setVolume(volumeBefore);
+        if (mutedBefore)
+            player.toggleMute();
+        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 90) < 0.1 &&
+                                     rig.bar().volume() == volumeBefore &&
+                                     rig.bar().muted() == mutedBefore,
+                                 kHangGuardMs);
+
+        QTest::keySequence(rig.control->window(), keys);
+        if (!std::isnan(position))
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - position), 0.5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), volume, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().showsMuted(), showsMuted, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player.paused(), paused, kHangGuardMs);
+        if (!paused)
+            QVERIFY(rig.advances());
+    }
+
+    // A volume of 0 shows on the mute button as muted does.
+    void zeroVolumeShowsTheMutedFace() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *w = rig.control->window();
+        const QRect face = rig.bar().layout().mute;
+        const auto shownFace = [&] {
+            return rig.widget().grab(face).toImage();
+        };
+        rig.player().setVolume(5);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        const QImage unmuted = shownFace();
+        QTest::keyClick(w, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
+        const QImage atZero = shownFace();
+        QVERIFY(!rig.bar().muted());
+        QVERIFY(atZero != unmuted);
+        QTest::keyClick(w, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        QTest::keyClick(w, Qt::Key_M);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QCOMPARE(shownFace(), atZero);
     }
 
     void contextMenu() {

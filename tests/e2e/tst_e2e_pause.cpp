@@ -1,0 +1,92 @@
+// A pause that sticks, as a person meets it on an X screen with a window manager and on a
+// Wayland compositor: the real program plays a movie named on its command line; the person
+// pauses it with the control bar's button or with Space, resizes the window, and the movie
+// is still paused at the new size; Space then plays it on.
+
+#include "beside.h"
+#include "desk.h"
+#include "deskprogram.h"
+#include "testmain.h"
+
+using desk::Desk;
+using desk::Platform;
+using desk::Program;
+
+namespace {
+
+constexpr int kBarHeight = 22;
+
+// Red for the first 15 seconds of the clip, long after the test has paused it.
+const QColor Red(255, 0, 0);
+// The play button over a paused picture: its white triangle covers the picture's centre.
+const QColor PausedMark(255, 255, 255);
+
+// The centre of the picture, above the control bar.
+QPoint PictureCentre(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() / 2, (client.height() - kBarHeight) / 2);
+}
+
+// Left of the centre, beside the paused picture's play button.
+QPoint BesideCentre(const QRect &client) {
+    return PictureCentre(client) - QPoint(60, 0);
+}
+
+// The bar's play/pause button, at its left end.
+QPoint PlayPauseButton(const QRect &client) {
+    return client.bottomLeft() + QPoint(11, -10);
+}
+
+} // namespace
+
+class TestE2ePause : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pauseOutlastsAResize_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<bool>("withButton"); // the bar's button, or Space
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "the bar's button") << true;
+            desk::Row(platform, "Space") << false;
+        }
+    }
+    void pauseOutlastsAResize() {
+        QFETCH(Platform, platform);
+        QFETCH(bool, withButton);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        Program program(desk, beside::Fixture("red_then_blue.flv"));
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QRect client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(PictureCentre(client)), Red),
+                                 desk::kPictureBound);
+
+        desk.activate(window);
+        if (withButton)
+            desk.click(PlayPauseButton(client));
+        else
+            desk.key(QStringLiteral("space"));
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(PictureCentre(client)), PausedMark),
+                                 desk::kPictureBound);
+
+        const QSize larger = client.size() + QSize(160, 100);
+        desk.resize(window, larger);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window).size(), larger, desk::kWindowBound);
+        client = desk.clientGeometry(window);
+        // The paused picture at the new size, its play button at the new centre.
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(BesideCentre(client)), Red) &&
+                                     desk::Near(desk.pixelAt(PictureCentre(client)), PausedMark),
+                                 desk::kPictureBound);
+
+        // Space plays it on. Had the resize already played it, Space would pause it again and
+        // the play button would stay.
+        desk.activate(window);
+        desk.key(QStringLiteral("space"));
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(PictureCentre(client)), Red),
+                                 desk::kPictureBound);
+    }
+};
+
+KESTROW_TEST_MAIN(TestE2ePause)
+#include "tst_e2e_pause.moc"
