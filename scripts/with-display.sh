@@ -22,7 +22,9 @@ cleanup() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
-    [ -n "$wayland_runtime" ] && rm -rf "$wayland_runtime"
+    # Not "[ ... ] && rm": under set -e a false test as the trap's last command would turn
+    # the command's success into the script's exit status 1.
+    if [ -n "$wayland_runtime" ]; then rm -rf "$wayland_runtime"; fi
 }
 trap cleanup EXIT INT TERM
 
