@@ -24,6 +24,13 @@ import time
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 PLAY_SECONDS = 10.0
+# After the first full-screen frame, the programs get this long to finish their switch
+# (new buffers, the window manager's work) before the full-screen playback is measured.
+FULL_SCREEN_SETTLE_SECONDS = 2.0
+# How long a clip must last: mpv plays on through the switch, so it is still playing at the
+# end of the full-screen measure only if the clip outlasts both measures, the settling and a
+# generous allowance for the start and the switch.
+CLIP_MIN_SECONDS = 2 * PLAY_SECONDS + FULL_SCREEN_SETTLE_SECONDS + 5
 SWITCHES = 100
 # Kestrow's control bar: the full-screen button's hot spot, from the client area's
 # bottom-right corner, and the bar's height under the video.
@@ -282,8 +289,31 @@ def switch_to_full_screen(program, watcher, screen):
     return (clicked, full) if clicked is not None and full is not None else None
 
 
+def playback(program, xserver_pid):
+    """PLAY_SECONDS of playback as it goes on: the program's CPU seconds (scaled to exactly
+    PLAY_SECONDS), the same as % of one core, the X server's CPU seconds over the same time
+    (it draws what the program sends it), and the frames dropped, where they can be read."""
+    pid = program.proc.pid
+    cpu0, x0, drop0 = cpu_seconds(pid), cpu_seconds(xserver_pid), program.dropped()
+    t0 = time.monotonic()
+    time.sleep(PLAY_SECONDS)
+    cpu1, x1, drop1 = cpu_seconds(pid), cpu_seconds(xserver_pid), program.dropped()
+    seconds = time.monotonic() - t0
+    return {"cpu_s": (cpu1 - cpu0) * PLAY_SECONDS / seconds,
+            "cpu_pct": 100 * (cpu1 - cpu0) / seconds,
+            "x_cpu_s": (x1 - x0) * PLAY_SECONDS / seconds,
+            "dropped": None if drop0 is None or drop1 is None else drop1 - drop0}
+
+
+def still_moving(program, watcher):
+    """Whether the program's video area still changes on the screen."""
+    video = program.video_region(watcher)
+    return bool(video) and watcher.stamp(f"moving 3000 {video}") is not None
+
+
 def one_run(program, watcher, screen, xserver_pid):
-    """Start to first frame, 10 s of playback, then the switch to full screen."""
+    """Start to first frame, 10 s of playback, the switch to full screen, then 10 s of
+    playback full screen."""
     result = {}
     started, shown = start_to_first_frame(program, watcher, screen)
     proc = program.proc
@@ -293,24 +323,29 @@ def one_run(program, watcher, screen, xserver_pid):
             return None
         result["start_ms"] = (shown - started) / 1e6
 
-        # 10 s of playback from the first frame: the program's CPU time, and the X
-        # server's, which draws what the program sends it.
-        cpu0, x0, drop0 = cpu_seconds(proc.pid), cpu_seconds(xserver_pid), program.dropped()
-        t0 = time.monotonic()
-        time.sleep(PLAY_SECONDS)
-        cpu1, x1, drop1 = cpu_seconds(proc.pid), cpu_seconds(xserver_pid), program.dropped()
-        seconds = time.monotonic() - t0
-        result["cpu_s"] = (cpu1 - cpu0) * PLAY_SECONDS / seconds
-        result["cpu_pct"] = 100 * (cpu1 - cpu0) / seconds
-        result["x_cpu_s"] = (x1 - x0) * PLAY_SECONDS / seconds
+        # 10 s of playback in the program's own window, from the first frame.
+        result.update(playback(program, xserver_pid))
         result["peak_rss_mb"] = memory_mb(proc.pid, "VmHWM")
-        result["dropped"] = None if drop0 is None or drop1 is None else drop1 - drop0
 
         switched = switch_to_full_screen(program, watcher, screen)
-        if switched:
-            result["fullscreen_ms"] = (switched[1] - switched[0]) / 1e6
-        else:
+        if not switched:
             print(f"  {program.name}: no full-screen frame within 10 s", file=sys.stderr)
+            return result
+        result["fullscreen_ms"] = (switched[1] - switched[0]) / 1e6
+
+        # 10 s of playback full screen, where every program shows the video at the screen's
+        # size.
+        time.sleep(FULL_SCREEN_SETTLE_SECONDS)
+        full = playback(program, xserver_pid)
+        peak = memory_mb(proc.pid, "VmHWM")
+        # A program that stopped or froze in those 10 s used less CPU for a wrong reason:
+        # its full-screen figures are left out.
+        if not alive(proc) or not still_moving(program, watcher):
+            print(f"  {program.name}: no moving video at the end of the full-screen "
+                  f"{PLAY_SECONDS:.0f} s, its figures left out", file=sys.stderr)
+            return result
+        result.update({"fs_" + key: value for key, value in full.items()})
+        result["fs_peak_rss_mb"] = peak
         return result
     finally:
         program.stop()
@@ -364,8 +399,7 @@ def switch_run(program, watcher, screen):
         time.sleep(2)
         result["rss_after_mb"] = memory_mb(proc.pid, "VmRSS")
         result["peak_rss_mb"] = memory_mb(proc.pid, "VmHWM")
-        video = program.video_region(watcher)
-        result["plays"] = bool(video) and watcher.stamp(f"moving 3000 {video}") is not None
+        result["plays"] = still_moving(program, watcher)
         return result
     finally:
         program.stop()
@@ -391,8 +425,13 @@ MEASURES = [
     ("cpu_s", "CPU s in 10 s of playback", 2),
     ("cpu_pct", "CPU % of one core", 0),
     ("x_cpu_s", "X server CPU s in the same 10 s", 2),
-    ("peak_rss_mb", "peak RSS, MB", 0),
+    ("peak_rss_mb", "peak RSS in the window, MB", 0),
     ("dropped", "dropped frames in 10 s", 0),
+    ("fs_cpu_s", "CPU s in 10 s full screen ({screen})", 2),
+    ("fs_cpu_pct", "CPU % of one core, full screen", 0),
+    ("fs_x_cpu_s", "X server CPU s in the same 10 s full screen", 2),
+    ("fs_peak_rss_mb", "peak RSS including full screen, MB", 0),
+    ("fs_dropped", "dropped frames in 10 s full screen", 0),
 ]
 
 
@@ -432,13 +471,34 @@ CLIPS = [("Sorenson + MP3 640x360", "sorenson_360p.flv", (640, 360)),
          ("H.264 + AAC 1280x720", "h264_720p.flv", (1280, 720)),
          ("H.264 + AAC 1920x1080", "h264_1080p.flv", (1920, 1080))]
 HEADLINE = "H.264 + AAC 1280x720"
+LOW, HIGH = "Sorenson + MP3 640x360", "H.264 + AAC 1920x1080"
+# The targets ask for medians of at least this many runs.
+TARGET_RUNS = 5
 
 
-def measure(args, watcher, screen, workdir):
-    """Runs every program on every clip, A B A B, then the switch runs. Returns the run
-    results by (clip label, program name) and the switch results by program name."""
+def selected_clips(only):
+    """The clips whose label contains one of the given texts; all of them without any."""
+    if not only:
+        return CLIPS
+    return [clip for clip in CLIPS if any(text in clip[0] for text in only)]
+
+
+def clip_seconds(path):
+    """How long a clip lasts, in seconds, as ffprobe reads it."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration",
+                          "-of", "csv=p=0", path], capture_output=True, text=True)
+    try:
+        return float(out.stdout.strip())
+    except ValueError:
+        sys.exit(f"bench: ffprobe cannot read {path}: {out.stderr.strip()}")
+
+
+def measure(args, clips, watcher, screen, workdir):
+    """Runs every program on every clip, A B A B, then the switch runs when the headline clip
+    is among the clips. Returns the run results by (clip label, program name) and the switch
+    results by program name."""
     results = {}  # (clip label, program name) -> list of run results
-    for label, name, size in CLIPS:
+    for label, name, size in clips:
         path = os.path.join(args.clips, name)
         programs = [Kestrow(path, workdir, args.tree), Mpv(path, workdir)]
         if label == HEADLINE:  # ffplay at one size keeps the whole run short
@@ -451,22 +511,25 @@ def measure(args, watcher, screen, workdir):
                                   if isinstance(v, float))
                 print(f"{label} run {run + 1} {program.name}: {brief}", flush=True)
 
-    headline_path = os.path.join(args.clips, "h264_720p.flv")
     switches = {}
+    if HEADLINE not in [label for label, _, _ in clips]:
+        return results, switches
+    headline_path = os.path.join(args.clips, "h264_720p.flv")
     for program in [Kestrow(headline_path, workdir, args.tree), Mpv(headline_path, workdir)]:
         switches[program.name] = switch_run(program, watcher, screen)
         print(f"100 switches {program.name}: {switches[program.name]}", flush=True)
     return results, switches
 
 
-def results_tables(results, switches):
+def results_tables(results, switches, screen_size):
     """The Markdown tables of the runs and of the switches, and the medians by (clip label,
-    program name, measure)."""
+    program name, measure). screen_size ("WxH") goes into the full-screen labels."""
     lines = []
     lines.append("| clip | measure | Kestrow | mpv --vo=x11 | ffplay | Kestrow / mpv |")
     lines.append("|---|---|---|---|---|---|")
     medians = {}
-    for label, _, _ in CLIPS:
+    labels = [label for label, _, _ in CLIPS if (label, "Kestrow") in results]
+    for label in labels:
         for key, text, digits in MEASURES:
             cells = []
             for program in ["Kestrow", "mpv", "ffplay"]:
@@ -479,7 +542,10 @@ def results_tables(results, switches):
                 cells.append(cell)
             k, m = medians.get((label, "Kestrow", key)), medians.get((label, "mpv", key))
             ratio = f"{k / m:.2f}" if k is not None and m else "-"
+            text = text.format(screen=screen_size)
             lines.append(f"| {label} | {text} | {' | '.join(cells)} | {ratio} |")
+    if not switches:
+        return lines, medians
     lines.append("")
     lines.append(f"{SWITCHES} full-screen switches in a row ({HEADLINE}; mpv with "
                  f"--loop-file=inf,")
@@ -489,50 +555,74 @@ def results_tables(results, switches):
                  "growth, MB | peak RSS, MB | still plays |")
     lines.append("|---|---|---|---|---|---|---|---|")
     for name, r in switches.items():
-        before, after = r.get("rss_before_mb"), r.get("rss_after_mb")
-        growth = f"{after - before:+.1f}" if before is not None and after is not None else "-"
+        growth = rss_growth(r)
         plays = "yes" if r.get("plays") else ("no: " + r.get("error", "no change on screen"))
 
         def num(key):
             return f"{r[key]:.1f}" if key in r else "-"
 
         lines.append(f"| {name} | {r.get('switches', 0)} | {num('seconds')} | "
-                     f"{num('rss_before_mb')} | {num('rss_after_mb')} | {growth} | "
+                     f"{num('rss_before_mb')} | {num('rss_after_mb')} | "
+                     f"{'-' if growth is None else f'{growth:+.1f}'} | "
                      f"{num('peak_rss_mb')} | {plays} |")
     return lines, medians
 
 
-def judge_targets(medians, switches):
-    """The targets, read against this run's medians: (target, this run, met) rows."""
-    def med(label, program, key):
-        return medians.get((label, program, key))
+def rss_growth(switch_result):
+    """RSS after the switches less RSS before them, in MB; None when either is missing."""
+    before, after = switch_result.get("rss_before_mb"), switch_result.get("rss_after_mb")
+    return None if before is None or after is None else after - before
 
-    checks = []
-    k, m = med(HEADLINE, "Kestrow", "start_ms"), med(HEADLINE, "mpv", "start_ms")
-    if k is not None and m is not None:
-        checks.append(("start to first frame, 720p: Kestrow <= mpv + 100 ms",
-                       f"{k:.0f} vs {m + 100:.0f} ms", k <= m + 100))
-    k = med(HEADLINE, "Kestrow", "fullscreen_ms")
+
+def judge_targets(medians, switches, screen_size):
+    """The targets, read against this run's medians: rows of (target, clip, Kestrow, mpv,
+    Kestrow / mpv, met), met being None where this run did not measure what it needs."""
+    rows = []
+
+    def row(target, label, key, unit, digits, bound, relative=True):
+        """A target on one measure of one clip; bound(k, m) tells whether Kestrow's median k
+        meets it against mpv's m (which only a relative target needs)."""
+        k, m = medians.get((label, "Kestrow", key)), medians.get((label, "mpv", key))
+        measured = k is not None and (m is not None or not relative)
+
+        def cell(value):
+            return "-" if value is None else f"{value:.{digits}f} {unit}"
+
+        rows.append((target, label, cell(k), cell(m), f"{k / m:.2f}" if k is not None and m
+                     else "-", bound(k, m) if measured else None))
+
+    for label in [HEADLINE, LOW]:
+        row("start to first frame: <= 0.85x mpv", label, "start_ms", "ms", 0,
+            lambda k, m: k <= 0.85 * m)
+    for label in [HEADLINE, HIGH]:
+        row("full-screen switch to first full-screen frame: <= 60 ms", label,
+            "fullscreen_ms", "ms", 0, lambda k, m: k <= 60, relative=False)
+    for label in [LOW, HEADLINE, HIGH]:
+        row(f"CPU s in 10 s full screen ({screen_size}): <= 0.9x mpv", label, "fs_cpu_s",
+            "s", 2, lambda k, m: k <= 0.9 * m)
+    for label in [LOW, HEADLINE, HIGH]:
+        row("peak RSS in the window: <= mpv + 10 MB", label, "peak_rss_mb", "MB", 0,
+            lambda k, m: k <= m + 10)
+
+    def switched(name):
+        r = switches.get(name)
+        if r is None:
+            return "-"
+        growth = rss_growth(r)
+        if growth is None:
+            return r.get("error", "-")
+        plays = "plays" if r.get("plays") else "does not play"
+        return f"{growth:+.1f} MB, {r['switches']} done, {plays}"
+
+    k = switches.get("Kestrow")
+    met = None
     if k is not None:
-        checks.append(("full-screen switch to first frame, 720p: <= 150 ms", f"{k:.0f} ms",
-                       k <= 150))
-    for label in ["H.264 + AAC 1280x720", "H.264 + AAC 1920x1080"]:
-        k, m = med(label, "Kestrow", "cpu_s"), med(label, "mpv", "cpu_s")
-        if k is not None and m:
-            checks.append((f"CPU in 10 s, {label}: <= 1.0x mpv", f"{k / m:.2f}x", k <= m))
-    k, m = med(HEADLINE, "Kestrow", "peak_rss_mb"), med(HEADLINE, "mpv", "peak_rss_mb")
-    if k is not None and m is not None:
-        checks.append(("peak RSS, 720p: <= mpv + 30 MB", f"{k:.0f} vs {m + 30:.0f} MB",
-                       k <= m + 30))
-    r = switches.get("Kestrow", {})
-    if "rss_after_mb" in r:
-        growth = r["rss_after_mb"] - r["rss_before_mb"]
-        checks.append(("100 switches: RSS growth < 10 MB, no crash, still plays",
-                       f"{growth:+.1f} MB, {r['switches']} done, plays: {bool(r.get('plays'))}",
-                       growth < 10 and r["switches"] == SWITCHES and bool(r.get("plays"))))
-    else:
-        checks.append(("100 switches: RSS growth < 10 MB, no crash", r.get("error", "-"), False))
-    return checks
+        growth = rss_growth(k)
+        met = (growth is not None and growth < 5 and k.get("switches") == SWITCHES
+               and bool(k.get("plays")))
+    rows.append((f"{SWITCHES} full-screen switches: RSS growth < 5 MB, all done, still plays",
+                 HEADLINE, switched("Kestrow"), switched("mpv"), "-", met))
+    return rows
 
 
 def main():
@@ -543,12 +633,27 @@ def main():
     parser.add_argument("--xserver-pid", type=int,
                         default=int(os.environ.get("KESTROW_XVFB_PID", "0")),
                         help="the X server's process id (scripts/with-display.sh sets it)")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=TARGET_RUNS)
+    parser.add_argument("--only", action="append", metavar="TEXT",
+                        help="measure only the clips whose label contains TEXT, e.g. 1280x720 "
+                             "(may be given more than once; the 100 switches run only with "
+                             f"the {HEADLINE} clip)")
     parser.add_argument("--out", required=True, help="where to write the results (Markdown)")
     args = parser.parse_args()
     if args.xserver_pid <= 0:
         sys.exit("bench: the X server's process id is needed (--xserver-pid or "
                  "KESTROW_XVFB_PID, which scripts/with-display.sh sets)")
+
+    clips = selected_clips(args.only)
+    if not clips:
+        sys.exit("bench: --only matches none of the clips: " +
+                 ", ".join(label for label, _, _ in CLIPS))
+    for _, name, _ in clips:
+        path = os.path.join(args.clips, name)
+        seconds = clip_seconds(path)
+        if seconds < CLIP_MIN_SECONDS:
+            sys.exit(f"bench: {path} lasts {seconds:.1f} s; the full-screen measure needs "
+                     f"at least {CLIP_MIN_SECONDS:.0f} s (delete the clips to make them again)")
 
     watcher = Watcher(args.xwatch)
     width, height = map(int, watcher.ask("size")[1:])
@@ -558,7 +663,7 @@ def main():
     print(f"Measuring on {os.environ.get('DISPLAY')}; load average: {load_before}", flush=True)
 
     began = time.monotonic()
-    results, switches = measure(args, watcher, screen, workdir)
+    results, switches = measure(args, clips, watcher, screen, workdir)
     watcher.close()
     shutil.rmtree(workdir, ignore_errors=True)
     load_after = load_average()
@@ -579,17 +684,25 @@ def main():
     lines.append("")
     lines.append("Medians, with min-max in brackets.")
     lines.append("")
-    tables, medians = results_tables(results, switches)
+    screen_size = f"{width}x{height}"
+    tables, medians = results_tables(results, switches, screen_size)
     lines += tables
     lines.append("")
-    lines.append("| target | this run | met |")
-    lines.append("|---|---|---|")
-    for text, value, met in judge_targets(medians, switches):
-        lines.append(f"| {text} | {value} | {'yes' if met else 'NO'} |")
+    if args.runs < TARGET_RUNS:
+        lines.append(f"The targets ask for medians of at least {TARGET_RUNS} runs; these are "
+                     f"of {runs}.")
+        lines.append("")
+    lines.append("| target | clip | Kestrow | mpv | Kestrow / mpv | met |")
+    lines.append("|---|---|---|---|---|---|")
+    for target, label, k, m, ratio, met in judge_targets(medians, switches, screen_size):
+        verdict = "not measured" if met is None else ("yes" if met else "NO")
+        lines.append(f"| {target} | {label} | {k} | {m} | {ratio} | {verdict} |")
 
     write_report(lines, args.out)
 
 
 if __name__ == "__main__":
+    # Stopped from outside, the script still goes through its finally blocks, which stop the
+    # program under test.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     main()

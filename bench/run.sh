@@ -11,6 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bench=$root/bench
 build=$root/build/bench
 runs=${RUNS:-5}
+only=() # ONLY="TEXT ...": only the clips whose label contains one of the words
+for text in ${ONLY:-}; do
+    only+=(--only "$text")
+done
 mode=${1:-}
 case $mode in
 "" | --trace | --wayland) ;;
@@ -43,17 +47,23 @@ if [ "$mode" = --wayland ]; then
         $(pkg-config --cflags --libs libweston-10 libweston-desktop-10 wayland-server)
 fi
 
-# 20 s of a moving test pattern with a tone, made once; delete the folder to make them again.
+# 30 s of a moving test pattern with a tone, made once; delete the folder to make them again.
+# A clip of another length (an older benchmark's) is made again: mpv plays on through the
+# full-screen switch, and the clip must outlast both 10 s measures with the switch between.
+seconds=30
 clips=$build/clips
 mkdir -p "$clips"
 clip() { # name, size, then the codec arguments
-    local name=$1 size=$2
+    local name=$1 size=$2 made
     shift 2
-    [ -s "$clips/$name" ] && return 0
+    if [ -s "$clips/$name" ]; then
+        made=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$clips/$name" || true)
+        [ "$(printf '%.0f' "${made:-0}" 2>/dev/null)" = "$seconds" ] && return 0
+    fi
     echo "Making $name" >&2
     nice ffmpeg -nostdin -hide_banner -loglevel error -y \
-        -f lavfi -i "testsrc2=size=$size:rate=25:duration=20" \
-        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=20" \
+        -f lavfi -i "testsrc2=size=$size:rate=25:duration=$seconds" \
+        -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds" \
         "$@" "$clips/$name.tmp.flv"
     mv "$clips/$name.tmp.flv" "$clips/$name"
 }
@@ -76,5 +86,6 @@ elif [ "$mode" = --trace ]; then
         --clip "$clips/h264_720p.flv" --xwatch "$build/xwatch" --preload "$build/libapitrace.so"
 else
     nice "$root/scripts/with-display.sh" python3 -B "$bench/bench.py" --tree "$build/kestrow" \
-        --clips "$clips" --xwatch "$build/xwatch" --runs "$runs" --out "$build/results.md"
+        --clips "$clips" --xwatch "$build/xwatch" --runs "$runs" "${only[@]}" \
+        --out "$build/results.md"
 fi
