@@ -49,8 +49,17 @@ constexpr MpvOption kOptions[] = {
     {"osd-level", "0"},
     {"alpha", "blend"},
     {"background", "#000000"},
+    // The sound systems of a Linux desktop, in the engine's own order. Its list goes on to
+    // SDL, whose outputs are these same systems again: where they all failed, SDL fails too,
+    // after up to 170 ms of trying, and the first frame waits for it.
+    {"ao", "pipewire,pulse,alsa,jack"},
     // No sound device is not an error: play the video silently.
     {"audio-fallback-to-null", "yes"},
+    // Frames are scaled on the processor to the size shown. Bilinear, the scaling of the
+    // engine's own GPU output by default, costs under half of the software path's Lanczos,
+    // at every frame and on the way into full screen.
+    {"zimg-scaler", "bilinear"},
+    {"sws-scaler", "bilinear"},
 };
 
 // The audio output the last engine settled on. Finding one probes each output in turn (about

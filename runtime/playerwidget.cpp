@@ -170,12 +170,16 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
         if (const QSize pixels = videoPixels();
             player_.hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
             player_.renderFrame(pixels, devicePixelRatioF());
-        p.fillRect(layout.video, Qt::black);
+        const QImage &frame = player_.frame();
+        const bool framed = player_.message().isEmpty() && !frame.isNull();
+        // The engine draws its own black bars, so a frame of the right size covers the whole
+        // area: filling it first would be one more pass over every pixel of every frame.
+        if (!framed || frame.deviceIndependentSize() != QSizeF(layout.video.size()))
+            p.fillRect(layout.video, Qt::black);
         if (!player_.message().isEmpty()) {
             PaintMessage(p, layout.video, player_.message());
         } else {
-            const QImage &frame = player_.frame();
-            if (!frame.isNull() && !layout.video.isEmpty())
+            if (framed && !layout.video.isEmpty())
                 p.drawImage(layout.video.topLeft(), frame);
             if (player_.showsSoundPicture())
                 PaintSoundPicture(p, layout.video, player_.videoName());
