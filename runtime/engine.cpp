@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace runtime {
 
 void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
@@ -59,15 +61,29 @@ const PropertyRoute kRoutes[] = {
 // The reply id of the question whether a loaded file has a video track.
 constexpr std::uint64_t kVideoTrackReply = 1;
 
-// Memory for a frame: mpv's software renderer is fastest with 64-byte aligned rows.
+// Memory for a frame, mapped with its pages in place. A frame the size of a screen is
+// thousands of pages, and faulting them in one by one as the first render writes them costs
+// more than the render itself, on the way into full screen. Rows start on 64-byte boundaries,
+// where the engine's software renderer is fastest (a mapping starts on a page).
 QImage AllocateFrame(QSize size) {
+    struct Mapping {
+        void *address;
+        size_t length;
+    };
     const qsizetype stride = (qsizetype(size.width()) * 4 + 63) & ~qsizetype(63);
-    void *data = std::aligned_alloc(64, size_t(stride) * size_t(size.height()));
-    if (!data)
+    const size_t length = size_t(stride) * size_t(size.height());
+    void *data = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (data == MAP_FAILED)
         return {};
     return QImage(
         static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void *p) { std::free(p); }, data);
+        [](void *info) {
+            const auto *mapping = static_cast<Mapping *>(info);
+            munmap(mapping->address, mapping->length);
+            delete mapping;
+        },
+        new Mapping{data, length});
 }
 
 // The engine leaves the fourth byte of each "bgr0" pixel undefined (often 0), while a QImage
