@@ -101,12 +101,10 @@ void MakeOpaque(QImage &frame) {
 
 } // namespace
 
+// No output open reads as an empty name: nothing to remember, and no problem to report.
 void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
-    if (p.format != MPV_FORMAT_STRING) {
-        engine.audioOutput_.clear();
-        return;
-    }
-    const char *output = *static_cast<const char *const *>(p.data);
+    const char *output =
+        p.format == MPV_FORMAT_STRING ? *static_cast<const char *const *>(p.data) : "";
     RememberAudioOutput(output);
     engine.setAudioOutput(QString::fromUtf8(output));
 }

@@ -26,12 +26,23 @@ constexpr double kJumpSeconds = 10;  // J and L
 constexpr double kPageSeconds = 60;  // Page Up and Page Down
 constexpr int kVolumeStepPoints = 5; // Up and Down, in percent points
 
-void PaintMessage(QPainter &p, const QRect &area, const QString &message) {
+// Text over the video area (a message, a file's name) and its margins, sized to the area.
+const QColor kAreaText(0xf0, 0xf0, 0xf0);
+
+QRect AreaTextRect(const QRect &area) {
+    return area.adjusted(12, 8, -12, -8);
+}
+
+QFont AreaTextFont(const QPainter &p, const QRect &area) {
     QFont font = p.font();
     font.setPixelSize(std::clamp(area.height() / 12, 11, 16));
-    p.setFont(font);
-    p.setPen(QColor(0xf0, 0xf0, 0xf0));
-    p.drawText(area.adjusted(12, 8, -12, -8), Qt::AlignCenter | Qt::TextWordWrap, message);
+    return font;
+}
+
+void PaintMessage(QPainter &p, const QRect &area, const QString &message) {
+    p.setFont(AreaTextFont(p, area));
+    p.setPen(kAreaText);
+    p.drawText(AreaTextRect(area), Qt::AlignCenter | Qt::TextWordWrap, message);
 }
 
 void PaintPlayOverlay(QPainter &p, const QRect &area) {
@@ -54,11 +65,10 @@ void PaintPlayOverlay(QPainter &p, const QRect &area) {
 
 // A file with sound alone: a speaker sending out waves, and the file's name under it.
 void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
-    const QRect inner = area.adjusted(12, 8, -12, -8);
+    const QRect inner = AreaTextRect(area);
     if (inner.isEmpty())
         return;
-    QFont font = p.font();
-    font.setPixelSize(std::clamp(area.height() / 12, 11, 16));
+    const QFont font = AreaTextFont(p, area);
     const QFontMetrics metrics(font);
     const double size =
         std::min({96.0, inner.width() * 0.5, inner.height() - 2.5 * metrics.height()});
@@ -70,7 +80,7 @@ void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
     if (size >= 16) {
         const double u = size / 8; // the picture is eight units square
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xf0, 0xf0, 0xf0));
+        p.setBrush(kAreaText);
         p.drawPolygon(QPolygonF{{c.x() - 3.5 * u, c.y() - u},
                                 {c.x() - 2 * u, c.y() - u},
                                 {c.x() - 0.2 * u, c.y() - 2.6 * u},
@@ -87,7 +97,7 @@ void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
         }
     }
     p.setFont(font);
-    p.setPen(QColor(0xf0, 0xf0, 0xf0));
+    p.setPen(kAreaText);
     const double textTop = size >= 16 ? c.y() + size / 2 + metrics.height() / 2.0 : inner.top();
     const QRectF text(inner.left(), textTop, inner.width(), inner.bottom() - textTop);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
