@@ -1,5 +1,6 @@
 #include "mprisservice.h"
 
+#include "desktopsession.h"
 #include "mprisplayeradaptor.h"
 #include "mprisrootadaptor.h"
 #include "playerwidget.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,15 +23,6 @@ constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 // (the desktop moves its own position display only on Seeked). Position updates come about
 // twelve times a second, so a late update is no jump.
 constexpr qlonglong kJumpUs = 1'000'000;
-
-// Whether a session bus has been named to the process. Without one the bus library would
-// start a bus of its own for the X display (autolaunch), and a player starts no services.
-bool SessionBusNamed() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
-}
 
 QString BusName() {
     return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1")
@@ -118,7 +109,7 @@ void MprisService::update() {
 bool MprisService::registerOnBus() {
     if (busMissing_)
         return false;
-    if (!SessionBusNamed()) {
+    if (!platform::SessionBusNamed()) {
         busMissing_ = true;
         return false;
     }
