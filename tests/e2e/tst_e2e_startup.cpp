@@ -4,6 +4,7 @@
 // at once, and the sound libraries keep their complaints about a missing device to themselves.
 
 #include "beside.h"
+#include "facts.h"
 #include "desk.h"
 #include "running.h"
 #include "testmain.h"
@@ -22,7 +23,7 @@ using desk::Platform;
 
 namespace {
 
-constexpr char kTitle[] = "Kestrow 1.0";
+using facts::kTitle;
 constexpr char kText[] = "Install Flash ActiveX 10.";
 
 // A stand-in for the installer that leaves its argument count in a mark file.
