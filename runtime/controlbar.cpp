@@ -1,5 +1,7 @@
 #include "controlbar.h"
 
+#include "keytable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -132,15 +134,15 @@ QRect ControlBar::partRect(Part part) const {
 QString ControlBar::toolTip(QPoint point) const {
     switch (hitTest(point)) {
     case Part::PlayPause:
-        return playing_ ? tr("Pause (Space)") : tr("Play (Space)");
+        return KeyToolTip({PlayerAction::TogglePause}, playing_);
     case Part::Mute:
         if (!soundProblem_.isEmpty())
             return soundProblem_;
-        return showsMuted() ? tr("Unmute (M)") : tr("Mute (M)");
+        return KeyToolTip({PlayerAction::ToggleMute}, showsMuted());
     case Part::Volume:
         if (!soundProblem_.isEmpty())
             return soundProblem_;
-        return tr("Volume: %1 % (Up/Down)").arg(volume_);
+        return KeyToolTip({PlayerAction::VolumeUp, PlayerAction::VolumeDown}).arg(volume_);
     case Part::FullScreen:
         return tr("Full screen");
     case Part::Seek:
