@@ -4,8 +4,8 @@
 // resized.
 
 #include "beside.h"
-#include "facts.h"
 #include "desk.h"
+#include "facts.h"
 #include "running.h"
 #include "testmain.h"
 

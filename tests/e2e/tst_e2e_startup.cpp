@@ -4,8 +4,8 @@
 // at once, and the sound libraries keep their complaints about a missing device to themselves.
 
 #include "beside.h"
-#include "facts.h"
 #include "desk.h"
+#include "facts.h"
 #include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
