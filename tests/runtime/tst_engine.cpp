@@ -6,9 +6,9 @@
 #include "bounds.h"
 #include "engine.h"
 #include "mpvoptions.h"
+#include "ownclips.h"
 #include "regularfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -16,13 +16,11 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <mpv/client.h>
 
 #include <clocale>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -33,17 +31,6 @@ bool IsRed(QRgb c) {
 
 bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
-}
-
-// Whether this process holds the file open.
-bool HoldsOpen(const QString &path) {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-            return true;
-    }
-    return false;
 }
 
 // An engine with what it last reported, rendering each frame it offers as the player does.
@@ -220,19 +207,14 @@ private slots:
     void startsAgainInPlace() {
         QFETCH(bool, rewritten);
         QFETCH(bool, paused);
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-        const QString other = dir.filePath(QStringLiteral("other.flv"));
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
-        QVERIFY(QFile::copy(beside::Fixture("blue.flv"), other));
+        OwnClips clips;
+        const QString &clip = clips.clip;
 
         Watched w;
         QCOMPARE(w.open(clip), QString());
         QTRY_COMPARE_GT_WITH_TIMEOUT(w.position, 2.0, kAnswerBound);
         if (rewritten) {
-            QCOMPARE(::rename(QFile::encodeName(other).constData(),
-                              QFile::encodeName(clip).constData()),
-                     0);
+            QVERIFY(clips.rewriteClip());
             QVERIFY(!w.loaded(clip));
         } else {
             QVERIFY(w.loaded(clip));
@@ -274,9 +256,8 @@ private slots:
     }
     void letsGoOfItsFileWhenItGoes() {
         QFETCH(bool, paused);
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
+        OwnClips clips;
+        const QString &clip = clips.clip;
         Watched w;
         QCOMPARE(w.open(clip, paused), QString());
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(w.centre()), kAnswerBound);

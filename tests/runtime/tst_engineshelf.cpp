@@ -6,32 +6,19 @@
 #include "bounds.h"
 #include "engine.h"
 #include "engineshelf.h"
+#include "ownclips.h"
 #include "regularfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-// Whether this process holds the file open.
-bool HoldsOpen(const QString &path) {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-            return true;
-    }
-    return false;
-}
 
 QByteArray PathOf(const QString &file) {
     return QFile::encodeName(QFileInfo(file).absoluteFilePath());
@@ -63,18 +50,13 @@ std::unique_ptr<runtime::Engine> Playing(const QString &file) {
 class TestEngineShelf : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString clip_;
-    QString other_;
+    OwnClips clips_;
+    const QString &clip_ = clips_.clip;
+    const QString &other_ = clips_.other;
 
 private slots:
     void initTestCase() {
         std::setlocale(LC_NUMERIC, "C");
-        QVERIFY(dir_.isValid());
-        clip_ = dir_.filePath(QStringLiteral("clip.flv"));
-        other_ = dir_.filePath(QStringLiteral("other.flv"));
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip_));
-        QVERIFY(QFile::copy(beside::Fixture("blue.flv"), other_));
     }
 
     // The next control takes the engine in the same turn, paused, its file still open, and
@@ -118,19 +100,13 @@ private slots:
     }
     void refusesAnEngineOfAnotherFile() {
         QFETCH(bool, rewritten);
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-        const QString other = dir.filePath(QStringLiteral("other.flv"));
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
-        QVERIFY(QFile::copy(beside::Fixture("blue.flv"), other));
-        std::unique_ptr<runtime::Engine> engine = Playing(clip);
+        OwnClips clips;
+        std::unique_ptr<runtime::Engine> engine = Playing(clips.clip);
         QPointer<runtime::Engine> shelved = engine.get();
         runtime::ShelveEngine(std::move(engine));
         if (rewritten)
-            QCOMPARE(::rename(QFile::encodeName(other).constData(),
-                              QFile::encodeName(clip).constData()),
-                     0);
-        const QString wanted = rewritten ? clip : other;
+            QVERIFY(clips.rewriteClip());
+        const QString wanted = rewritten ? clips.clip : clips.other;
         QVERIFY(!runtime::TakeShelvedEngine(PathOf(wanted), IdentityOf(wanted)));
         QVERIFY(!shelved);
     }
