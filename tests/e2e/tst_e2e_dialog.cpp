@@ -18,15 +18,6 @@ namespace {
 // Typing a path failed now and then, so once is not enough to show that it works.
 constexpr int kTypedPathRuns = 10;
 
-// A window of the program other than the one given, once there is one.
-QString OtherWindow(Desk &desk, qint64 pid, const QString &known) {
-    for (const QString &window : desk.windowsOf(pid)) {
-        if (window != known)
-            return window;
-    }
-    return {};
-}
-
 } // namespace
 
 class TestE2EDialog : public QObject {
@@ -72,7 +63,7 @@ private slots:
             // The Open button sits in the middle of the window.
             desk.click(desk.clientGeometry(window).center());
             QString dialog;
-            QTRY_VERIFY_WITH_TIMEOUT(!(dialog = OtherWindow(desk, program.Pid(), window)).isEmpty(),
+            QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(program.Pid())).isEmpty(),
                                      desk::kWindowBound);
             desk.activate(dialog);
             desk.type(clip);

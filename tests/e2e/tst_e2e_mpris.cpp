@@ -405,10 +405,10 @@ private slots:
         Desk &desk = Desk::Of(platform);
         QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
-        desk::Program program(
-            desk, ::OnTheClip(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") +
-                                  nowhere.path() + QStringLiteral("/no-bus"),
-                              config_.path()));
+        desk::Program program(desk,
+                              ::OnTheClip(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") +
+                                              nowhere.path() + QStringLiteral("/no-bus"),
+                                          config_.path()));
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
