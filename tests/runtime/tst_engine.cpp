@@ -173,10 +173,12 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("reason");
         QTest::newRow("text, not a video")
-            << "not_video.flv" << "it is not a video the player can read (unrecognized file format).";
+            << "not_video.flv"
+            << "it is not a video the player can read (unrecognized file format).";
         // Read as a playlist, it would lead on to the file it names.
         QTest::newRow("playlist")
-            << "playlist.flv" << "it is not a video the player can read (unrecognized file format).";
+            << "playlist.flv"
+            << "it is not a video the player can read (unrecognized file format).";
     }
     void refusesWhatItCannotPlay() {
         QFETCH(QString, fixture);
@@ -282,8 +284,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             Watched w;
             QCOMPARE(w.open(beside::Fixture(i % 2 ? "blue.flv" : "red.flv")), QString());
-            QTRY_VERIFY_WITH_TIMEOUT(i % 2 ? IsBlue(w.centre()) : IsRed(w.centre()),
-                                     kAnswerBound);
+            QTRY_VERIFY_WITH_TIMEOUT(i % 2 ? IsBlue(w.centre()) : IsRed(w.centre()), kAnswerBound);
         }
     }
 };

@@ -36,8 +36,9 @@ std::unique_ptr<runtime::Engine> Playing(const QString &file) {
         qFatal("no engine: %s", qPrintable(error));
     // Frames are rendered, as a control does, so that playback goes on.
     runtime::Engine *e = engine.get();
-    QObject::connect(e, &runtime::Engine::frameReady, e,
-                     [e, frame = std::make_shared<QImage>()] { e->render(*frame, {32, 24}); });
+    QObject::connect(e, &runtime::Engine::frameReady, e, [e, frame = std::make_shared<QImage>()] {
+        e->render(*frame, {32, 24});
+    });
     engine->open(PathOf(file), IdentityOf(file), false);
     if (!QTest::qWaitFor([&] { return engine->hasLoaded(PathOf(file), IdentityOf(file)); },
                          kAnswerBound))
@@ -55,9 +56,7 @@ class TestEngineShelf : public QObject {
     const QString &other_ = clips_.other;
 
 private slots:
-    void initTestCase() {
-        std::setlocale(LC_NUMERIC, "C");
-    }
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
 
     // The next control takes the engine in the same turn, paused, its file still open, and
     // nothing of the control it served is still connected to it.
