@@ -51,6 +51,8 @@ std::unique_ptr<runtime::Engine> Playing(const QString &file) {
 class TestEngineShelf : public QObject {
     Q_OBJECT
 
+    // A shelf of the test's own, as the player session holds one for the process.
+    runtime::EngineShelf shelf_;
     OwnClips clips_;
     const QString &clip_ = clips_.clip;
     const QString &other_ = clips_.other;
@@ -68,9 +70,8 @@ private slots:
         int heard = 0;
         connect(shelved, &runtime::Engine::positionChanged, &served, [&] { ++heard; });
 
-        runtime::ShelveEngine(std::move(engine));
-        std::unique_ptr<runtime::Engine> taken =
-            runtime::TakeShelvedEngine(PathOf(clip_), IdentityOf(clip_));
+        shelf_.shelve(std::move(engine));
+        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(clip_), IdentityOf(clip_));
         QCOMPARE(taken.get(), shelved);
         QVERIFY(HoldsOpen(clip_));
         // The shelf's own clearing, due at the end of the turn, leaves the taken engine be.
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(paused.constLast().constFirst(), QVariant(true));
         QCOMPARE(heard, heardBefore);
         // Taken once: the shelf is empty afterwards.
-        QVERIFY(!runtime::TakeShelvedEngine(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
     }
 
     // Another file, or the same name holding another file now, is not the engine's: the
@@ -102,11 +103,11 @@ private slots:
         OwnClips clips;
         std::unique_ptr<runtime::Engine> engine = Playing(clips.clip);
         QPointer<runtime::Engine> shelved = engine.get();
-        runtime::ShelveEngine(std::move(engine));
+        shelf_.shelve(std::move(engine));
         if (rewritten)
             QVERIFY(clips.rewriteClip());
         const QString wanted = rewritten ? clips.clip : clips.other;
-        QVERIFY(!runtime::TakeShelvedEngine(PathOf(wanted), IdentityOf(wanted)));
+        QVERIFY(!shelf_.take(PathOf(wanted), IdentityOf(wanted)));
         QVERIFY(!shelved);
     }
 
@@ -114,11 +115,11 @@ private slots:
     void anEngineNobodyTakesGoes() {
         std::unique_ptr<runtime::Engine> engine = Playing(clip_);
         QPointer<runtime::Engine> shelved = engine.get();
-        runtime::ShelveEngine(std::move(engine));
+        shelf_.shelve(std::move(engine));
         QVERIFY(shelved);
         QTRY_VERIFY_WITH_TIMEOUT(!shelved, kAnswerBound);
         QVERIFY(!HoldsOpen(clip_));
-        QVERIFY(!runtime::TakeShelvedEngine(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
     }
 
     // The shelf holds one engine: a second put aside in the same turn replaces the first,
@@ -128,19 +129,18 @@ private slots:
         std::unique_ptr<runtime::Engine> second = Playing(other_);
         QPointer<runtime::Engine> firstShelved = first.get();
         runtime::Engine *const secondShelved = second.get();
-        runtime::ShelveEngine(std::move(first));
-        runtime::ShelveEngine(std::move(second));
+        shelf_.shelve(std::move(first));
+        shelf_.shelve(std::move(second));
         QVERIFY(!firstShelved);
         QVERIFY(!HoldsOpen(clip_));
-        std::unique_ptr<runtime::Engine> taken =
-            runtime::TakeShelvedEngine(PathOf(other_), IdentityOf(other_));
+        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(other_), IdentityOf(other_));
         QCOMPARE(taken.get(), secondShelved);
     }
 
     // Nothing to put aside is no fault.
     void shelvesNothing() {
-        runtime::ShelveEngine(nullptr);
-        QVERIFY(!runtime::TakeShelvedEngine(PathOf(clip_), IdentityOf(clip_)));
+        shelf_.shelve(nullptr);
+        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
     }
 };
 
