@@ -33,18 +33,11 @@ nice cmake --build "$build" -j 2 >/dev/null
 nice g++ -std=c++20 -O2 -Wall -Wextra "$bench/xwatch.cpp" -o "$build/xwatch" -lX11 -lXext -lXtst
 nice g++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC "$bench/apitrace.cpp" \
     -o "$build/libapitrace.so" $(pkg-config --cflags mpv)
+westonprobe=$build/tests/support/westonprobe/westonprobe.so
 if [ "$mode" = --wayland ]; then
-    # The tests' weston module, which lets the benchmark read weston's screen and windows.
-    protocol=idle-inhibit-unstable-v1
-    xml=$(pkg-config --variable=pkgdatadir wayland-protocols)/unstable/idle-inhibit/$protocol.xml
-    gen=$build/westonprobe
-    mkdir -p "$gen"
-    wayland-scanner server-header "$xml" "$gen/$protocol-server-protocol.h"
-    wayland-scanner private-code "$xml" "$gen/$protocol-protocol.c"
-    nice gcc -std=c11 -O2 -Wall -Wextra -shared -fPIC -I"$gen" \
-        "$root/tests/support/westonprobe/probe.c" "$gen/$protocol-protocol.c" \
-        -o "$build/westonprobe.so" \
-        $(pkg-config --cflags --libs libweston-10 libweston-desktop-10 wayland-server)
+    # The tests' weston module, which lets the benchmark read weston's screen and windows:
+    # the build's own target, left out of a build without tests unless asked for.
+    nice cmake --build "$build" -j 2 --target kestrow_weston_probe >/dev/null
 fi
 
 # 30 s of a moving test pattern with a tone, made once; delete the folder to make them again.
@@ -78,7 +71,7 @@ fi
 # memory off).
 export KESTROW_SCREEN=1920x1080 KESTROW_DISPLAYS="9 8 7 6 5 4 3"
 if [ "$mode" = --wayland ]; then
-    KESTROW_WESTON_MODULE=$build/westonprobe.so nice "$root/scripts/with-display.sh" \
+    KESTROW_WESTON_MODULE=$westonprobe nice "$root/scripts/with-display.sh" \
         python3 -B "$bench/wayland.py" --tree "$build/kestrow" --clips "$clips" \
         --xwatch "$build/xwatch" --runs "$runs" --out "$build/wayland.md"
 elif [ "$mode" = --trace ]; then

@@ -5,6 +5,8 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_DESKTOP_ENTRY})
 configure_file(kestrow.desktop.in ${desktop_entry} @ONLY)
+# The tests read the entry the build installs.
+set(KESTROW_DESKTOP_ENTRY ${desktop_entry} PARENT_SCOPE)
 
 # Until the project states a licence the metadata names none.
 set(KESTROW_LICENSE_ELEMENT "")

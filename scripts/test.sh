@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds twice (a normal build that treats
-# warnings as errors, and one with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# CTest for each on a virtual X screen with a window manager and, beside it, a headless
-# Wayland compositor.
+# Runs every test: installs what is missing, checks that the sources keep the root
+# .clang-format, builds twice (a normal build that treats warnings as errors, and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs CTest for each on a virtual X
+# screen with a window manager and, beside it, a headless Wayland compositor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+
+# The formatting first: it fails in seconds, a build takes minutes. The build folders (build*
+# at the root) hold generated code of Qt's and CMake's, which is not ours to format.
+echo "Checking the formatting" >&2
+find "$root" \( -path "$root/build*" -o -path "$root/.git" \) -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 run_suite() { # build dir, cmake options...

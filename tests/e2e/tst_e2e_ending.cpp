@@ -3,12 +3,9 @@
 // SDL (whose audio start would otherwise take the program's signals for itself), SIGTERM,
 // SIGINT and SIGHUP each close it as closing its window does, with status 0.
 
-#include "beside.h"
 #include "desk.h"
-#include "running.h"
+#include "deskprogram.h"
 #include "testmain.h"
-
-#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -33,29 +30,21 @@ private slots:
         QFETCH(int, signal);
         Desk &desk = Desk::Of(platform);
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        Running run;
-        QProcessEnvironment env = desk.environment();
+        desk::Start start;
         // With no sound device, the engine's search for an output ends on SDL's silent one.
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-        run.process.setProcessEnvironment(env);
-        run.process.start(beside::MakeProgramTree(dir.path(), beside::RealRuntime()),
-                          {beside::Fixture("red.flv")});
-        QVERIFY(run.process.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = desk.windowOf(run.process.processId(), QStringLiteral("red.flv"))).isEmpty(),
-            desk::kWindowBound);
+        start.environment = {QStringLiteral("SDL_AUDIODRIVER=dummy")};
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
         // Playing, with its sound started.
         QTRY_VERIFY_WITH_TIMEOUT(
             desk::Near(desk.pixelAt(desk.clientGeometry(window).center()), Qt::red),
             desk::kPictureBound);
 
-        QCOMPARE(::kill(pid_t(run.process.processId()), signal), 0);
-        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
-        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.process.exitCode(), 0);
+        QCOMPARE(::kill(pid_t(program.Pid()), signal), 0);
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
     }
 };
 

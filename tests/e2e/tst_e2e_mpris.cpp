@@ -1,28 +1,28 @@
 // The program as the desktop's media controls see it: the real program plays a movie on an X
-// screen with a window manager and a private session bus; what a panel reads and does
-// through the bus (MPRIS) matches what the screen shows, the service stays through the
-// full-screen switch and goes with the program, the keyboard's media keys drive the movie,
-// and the volume the user chose holds across the switch and a new start.
+// screen with a window manager and on a Wayland compositor, with a private session bus; what
+// a panel reads and does through the bus (MPRIS) matches what the screen shows, the service
+// names the desktop entry the build installs, stays through the full-screen switch and goes
+// with the program, the keyboard's media keys drive the movie, and the volume the user chose
+// holds across the switch and a new start.
 
 #include "beside.h"
+#include "desk.h"
+#include "deskprogram.h"
 #include "facts.h"
-#include "running.h"
 #include "sessionbus.h"
 #include "testmain.h"
-#include "xscreen.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-namespace {
+using desk::Desk;
+using desk::Platform;
 
-constexpr int kStartBound = 20000;  // the program's window and service appear
-constexpr int kAnswerBound = 10000; // the program answers a call or a key
-constexpr int kScreenBound = 20000; // the screen shows what the program was told to show
-constexpr int kBarHeight = 22;
+namespace {
 
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
@@ -37,63 +37,22 @@ const QColor Blue(0, 0, 255);
 // The play button over a paused picture: its white triangle covers the picture's centre.
 const QColor PausedMark(255, 255, 255);
 
-// The program on the clip, with the private bus and a settings folder of the test's; ended
-// by its process id when the test is done.
-class Program {
-public:
-    Program(const SessionBus &bus, const QString &configDir,
-            const QString &busEnvironment = QString()) {
-        if (!dir_.isValid())
-            qFatal("no temporary folder");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString busVariable = busEnvironment.isEmpty() ? bus.environment() : busEnvironment;
-        env.insert(busVariable.section(u'=', 0, 0), busVariable.section(u'=', 1));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
-        running_.process.setProcessEnvironment(env);
-        running_.process.setProcessChannelMode(QProcess::MergedChannels);
-        running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()),
-                               {beside::Fixture(kClip)});
-    }
-    qint64 Pid() const { return running_.process.processId(); }
-    QString Service() const {
-        return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(Pid());
-    }
-
-    // Its one window, once that is named after the movie; empty if it never is.
-    QString Window() {
-        QString window;
-        const bool named = QTest::qWaitFor(
-            [&] {
-                const QStringList windows = xscreen::WindowsOf(Pid());
-                window = windows.size() == 1 ? windows.constFirst() : QString();
-                return !window.isEmpty() && xscreen::WindowName(window) == QLatin1String(kClip);
-            },
-            kStartBound);
-        return named ? window : QString();
-    }
-
-    // Closes the window as a person would and waits for the program to end.
-    bool Close(const QString &window) {
-        xscreen::Activate(window);
-        xscreen::Key(QStringLiteral("alt+F4"));
-        return running_.process.waitForFinished(kAnswerBound);
-    }
-    QByteArray Output() { return running_.process.readAll(); }
-
-private:
-    QTemporaryDir dir_;
-    Running running_;
-};
-
-// The centre of the picture, above the control bar.
-QPoint PictureCentre(const QString &window) {
-    const QRect client = xscreen::ClientGeometry(window);
-    return client.topLeft() + QPoint(client.width() / 2, (client.height() - kBarHeight) / 2);
+// The program on the clip on a desk, with a bus (the private one unless told) and a settings
+// folder of the test's.
+desk::Start OnTheClip(const QString &busEnvironment, const QString &configDir) {
+    desk::Start start;
+    start.arguments = {beside::Fixture(kClip)};
+    start.environment = {busEnvironment, QStringLiteral("XDG_CONFIG_HOME=") + configDir};
+    return start;
 }
 
-bool Shows(const QString &window, const QColor &colour) {
-    const QPoint at = PictureCentre(window);
-    return xscreen::Near(xscreen::GrabPixel(at.x(), at.y()), colour);
+QString ServiceOf(const desk::Program &program) {
+    return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid());
+}
+
+// Whether the centre of the picture, above the control bar, shows a colour.
+bool Shows(Desk &desk, const QString &window, const QColor &colour) {
+    return desk::Near(desk.pixelAt(desk::PictureCentre(desk.clientGeometry(window))), colour);
 }
 
 // What the service signals, as a panel hears it.
@@ -128,39 +87,49 @@ private:
     QTemporaryDir config_;
     Listener listener_;
 
+    // The program on the clip with the private bus and the test's settings folder.
+    desk::Start OnTheClip() const { return ::OnTheClip(bus_.environment(), config_.path()); }
     // Whether the program's service comes onto the bus.
-    bool OnTheBus(const Program &program) {
-        return QTest::qWaitFor([&] { return bus_.hasName(program.Service()); }, kStartBound);
+    bool OnTheBus(const desk::Program &program) {
+        return QTest::qWaitFor([&] { return bus_.hasName(ServiceOf(program)); },
+                               desk::kWindowBound);
     }
-    QVariant Player(const Program &program, const char *name) {
-        return bus_.property(program.Service(), kPath, kPlayer, QLatin1String(name));
+    QVariant Player(const desk::Program &program, const char *name) {
+        return bus_.property(ServiceOf(program), kPath, kPlayer, QLatin1String(name));
     }
-    QVariantMap Metadata(const Program &program) { return Player(program, "Metadata").toMap(); }
-    qlonglong Position(const Program &program) { return Player(program, "Position").toLongLong(); }
-    QString Status(const Program &program) { return Player(program, "PlaybackStatus").toString(); }
-    QDBusMessage Call(const Program &program, const char *method, const QVariantList &args = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(program.Service(), kPath, kPlayer,
+    QVariantMap Metadata(const desk::Program &program) {
+        return Player(program, "Metadata").toMap();
+    }
+    qlonglong Position(const desk::Program &program) {
+        return Player(program, "Position").toLongLong();
+    }
+    QString Status(const desk::Program &program) {
+        return Player(program, "PlaybackStatus").toString();
+    }
+    QDBusMessage Call(const desk::Program &program, const char *method,
+                      const QVariantList &args = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(program), kPath, kPlayer,
                                                            QLatin1String(method));
         call.setArguments(args);
         return bus_.connection().call(call);
     }
-    bool SetVolume(const Program &program, double volume) {
+    bool SetVolume(const desk::Program &program, double volume) {
         QDBusMessage set = QDBusMessage::createMethodCall(
-            program.Service(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            ServiceOf(program), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Set"));
         set << kPlayer << QStringLiteral("Volume")
             << QVariant::fromValue(QDBusVariant(QVariant(volume)));
         return bus_.connection().call(set).type() == QDBusMessage::ReplyMessage;
     }
     // Starts listening to the program's signals; false when the bus would not let us.
-    bool Listen(const Program &program) {
+    bool Listen(const desk::Program &program) {
         listener_.changes.clear();
         listener_.seeks.clear();
         return bus_.connection().connect(
-                   program.Service(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                   ServiceOf(program), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                    QStringLiteral("PropertiesChanged"), &listener_,
                    SLOT(onPropertiesChanged(QString, QVariantMap, QStringList))) &&
-               bus_.connection().connect(program.Service(), kPath, kPlayer,
+               bus_.connection().connect(ServiceOf(program), kPath, kPlayer,
                                          QStringLiteral("Seeked"), &listener_,
                                          SLOT(onSeeked(qlonglong)));
     }
@@ -169,19 +138,33 @@ private slots:
     void initTestCase() {
         QVERIFY2(bus_.ready(), "no private session bus (is dbus-daemon installed?)");
         QVERIFY(config_.isValid());
+        for (Platform platform : desk::kPlatforms) {
+            const QString reason = Desk::Of(platform).unavailable();
+            if (!reason.isEmpty())
+                QFAIL(qPrintable(reason));
+        }
     }
 
+    void describesTheMovie_data() { desk::PlatformRows(); }
     void describesTheMovie() {
-        Program program(bus_, config_.path());
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QVERIFY(OnTheBus(program));
 
         const auto root = [&](const char *name) {
-            return bus_.property(program.Service(), kPath, kRoot, QLatin1String(name));
+            return bus_.property(ServiceOf(program), kPath, kRoot, QLatin1String(name));
         };
         QCOMPARE(root("Identity").toString(), QStringLiteral("Kestrow"));
-        QCOMPARE(root("DesktopEntry").toString(), QString::fromUtf8(facts::kDesktopId));
+        // The desktop finds the program's entry by this name: the file the build installs,
+        // without its ".desktop".
+        QFile entry(QStringLiteral(KESTROW_DESKTOP_ENTRY));
+        QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+        QVERIFY(entry.readAll().startsWith("[Desktop Entry]"));
+        QVERIFY(entry.fileName().endsWith(QLatin1String(".desktop")));
+        QCOMPARE(root("DesktopEntry").toString(), QFileInfo(entry).completeBaseName());
         QCOMPARE(root("CanRaise").toBool(), true);
         QCOMPARE(root("CanQuit").toBool(), false);
         QCOMPARE(root("HasTrackList").toBool(), false);
@@ -189,9 +172,9 @@ private slots:
         QCOMPARE(root("SupportedMimeTypes").toStringList(),
                  QStringList{QStringLiteral("video/x-flv")});
 
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kStartBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(Metadata(program).contains(QStringLiteral("mpris:length")),
-                                 kStartBound);
+                                 desk::kWindowBound);
         const QVariantMap metadata = Metadata(program);
         QCOMPARE(metadata.value(QStringLiteral("xesam:title")).toString(), QLatin1String(kClip));
         QCOMPARE(metadata.value(QStringLiteral("xesam:url")).toString(),
@@ -212,48 +195,52 @@ private slots:
         // hears of no other change meanwhile.
         QVERIFY(Listen(program));
         const qlonglong start = Position(program);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), start + 1'000'000, kScreenBound);
-        QVERIFY(Shows(window, Red));
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), start + 1'000'000, desk::kPictureBound);
+        QVERIFY(Shows(desk, window, Red));
         QCOMPARE(listener_.changes, QList<QVariantMap>());
         QCOMPARE(listener_.seeks, QList<qlonglong>());
         QVERIFY(program.Close(window));
-        QTRY_VERIFY_WITH_TIMEOUT(!bus_.hasName(program.Service()), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!bus_.hasName(ServiceOf(program)), desk::kAnswerBound);
     }
 
+    void drivesTheMovie_data() { desk::PlatformRows(); }
     void drivesTheMovie() {
-        Program program(bus_, config_.path());
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QVERIFY(OnTheBus(program));
         QVERIFY(Listen(program));
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kStartBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kWindowBound);
 
         Call(program, "PlayPause");
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         QCOMPARE(Status(program), QStringLiteral("Paused"));
         QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.ChangesOf(QStringLiteral("PlaybackStatus")), 1,
-                                     kAnswerBound);
+                                     desk::kAnswerBound);
         QCOMPARE(listener_.changes.constLast().value(QStringLiteral("PlaybackStatus")),
                  QVariant(QStringLiteral("Paused")));
         Call(program, "PlayPause");
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
 
         // To the blue half by the track's position, back to the red by a relative seek.
         const QVariant track = Metadata(program).value(QStringLiteral("mpris:trackid"));
         const QDBusMessage set =
             Call(program, "SetPosition", {track, QVariant(qlonglong(kBlueFromUs + 5'000'000))});
         QCOMPARE(set.type(), QDBusMessage::ReplyMessage);
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Blue), kScreenBound);
-        QTRY_COMPARE_GE_WITH_TIMEOUT(Position(program), kBlueFromUs + 5'000'000, kAnswerBound);
-        QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.seeks.size(), 1, kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Blue), desk::kPictureBound);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(Position(program), kBlueFromUs + 5'000'000,
+                                     desk::kAnswerBound);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.seeks.size(), 1, desk::kAnswerBound);
         QCOMPARE_GE(listener_.seeks.constLast(), kBlueFromUs + 5'000'000);
 
         Call(program, "Seek", {QVariant(qlonglong(-15'000'000))});
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), kBlueFromUs, kAnswerBound);
-        QTRY_COMPARE_LT_WITH_TIMEOUT(listener_.seeks.constLast(), kBlueFromUs, kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), kBlueFromUs, desk::kAnswerBound);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(listener_.seeks.constLast(), kBlueFromUs, desk::kAnswerBound);
 
         // A position beyond the track, or for another track, is not taken.
         const qlonglong before = Position(program);
@@ -263,22 +250,22 @@ private slots:
               QVariant(qlonglong(kBlueFromUs + 5'000'000))});
         // A later call that is taken shows that the ones before it were not.
         Call(program, "Pause");
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         QCOMPARE_LT(Position(program), kBlueFromUs);
         QCOMPARE_GE(Position(program), before);
         QCOMPARE(Status(program), QStringLiteral("Paused"));
 
         Call(program, "Play");
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
 
         // Stop goes back to the start and waits there.
         Call(program, "Stop");
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Stopped"), kAnswerBound);
-        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 200'000, kAnswerBound);
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Stopped"), desk::kAnswerBound);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 200'000, desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         Call(program, "Play");
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
 
         // Another file is not opened through the bus.
         const QDBusMessage open =
@@ -290,71 +277,79 @@ private slots:
 
     // The full-screen switch replaces the control: the service stays on the bus throughout
     // and describes the new control, which starts the movie again; it goes with the program.
+    void followsTheFullScreenSwitch_data() { desk::PlatformRows(); }
     void followsTheFullScreenSwitch() {
-        Program program(bus_, config_.path());
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QVERIFY(OnTheBus(program));
-        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), 2'000'000, kScreenBound);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), 2'000'000, desk::kPictureBound);
         const QVariantMap before = Metadata(program);
         QVERIFY(Listen(program));
-        QDBusServiceWatcher watcher(program.Service(), bus_.connection(),
+        QDBusServiceWatcher watcher(ServiceOf(program), bus_.connection(),
                                     QDBusServiceWatcher::WatchForOwnerChange);
         QSignalSpy owners(&watcher, &QDBusServiceWatcher::serviceOwnerChanged);
 
-        const QPoint button = xscreen::FullScreenButton(xscreen::ClientGeometry(window));
-        xscreen::Click(button.x(), button.y());
-        QTRY_VERIFY_WITH_TIMEOUT(xscreen::IsFullScreen(window), kAnswerBound);
+        desk.click(desk::FullScreenButton(desk.clientGeometry(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
         // The new control plays from the start: the panel hears of the jump and of the new
         // track, the same file.
-        QTRY_VERIFY_WITH_TIMEOUT(!listener_.seeks.isEmpty(), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!listener_.seeks.isEmpty(), desk::kAnswerBound);
         QCOMPARE_LT(listener_.seeks.constFirst(), 2'000'000);
         QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.ChangesOf(QStringLiteral("Metadata")), 1,
-                                     kAnswerBound);
+                                     desk::kAnswerBound);
         const QVariantMap after = Metadata(program);
         QVERIFY(after.value(QStringLiteral("mpris:trackid")) !=
                 before.value(QStringLiteral("mpris:trackid")));
         QCOMPARE(after.value(QStringLiteral("xesam:url")),
                  before.value(QStringLiteral("xesam:url")));
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
 
         // And what it describes is the control on the screen now.
         Call(program, "Pause");
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
-        xscreen::Key(QStringLiteral("Escape"));
-        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), kAnswerBound);
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
+        // Left once the window system has settled in full screen: Qt on weston loses the
+        // window's frame when full screen is left before the compositor has confirmed it.
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
         QCOMPARE(owners.size(), 0);
 
         QVERIFY(program.Close(window));
-        QTRY_VERIFY_WITH_TIMEOUT(!bus_.hasName(program.Service()), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!bus_.hasName(ServiceOf(program)), desk::kAnswerBound);
     }
 
     // The media keys on the keyboard, with the window focused.
+    void mediaKeysDriveTheMovie_data() { desk::PlatformRows(); }
     void mediaKeysDriveTheMovie() {
-        Program program(bus_, config_.path());
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QVERIFY(OnTheBus(program));
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        xscreen::Activate(window);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        desk.activate(window);
 
-        xscreen::Key(QStringLiteral("XF86AudioPause"));
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        desk.key(QStringLiteral("XF86AudioPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         QCOMPARE(Status(program), QStringLiteral("Paused"));
-        xscreen::Key(QStringLiteral("XF86AudioPlay"));
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), 1'000'000, kScreenBound);
+        desk.key(QStringLiteral("XF86AudioPlay"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), 1'000'000, desk::kPictureBound);
 
-        xscreen::Key(QStringLiteral("XF86AudioStop"));
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Stopped"), kAnswerBound);
-        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 200'000, kAnswerBound);
+        desk.key(QStringLiteral("XF86AudioStop"));
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Stopped"), desk::kAnswerBound);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 200'000, desk::kAnswerBound);
         // Next and Previous have nowhere to go; the key after them shows they were read.
-        xscreen::Key(QStringLiteral("XF86AudioNext"));
-        xscreen::Key(QStringLiteral("XF86AudioPrev"));
-        xscreen::Key(QStringLiteral("XF86AudioPlay"));
-        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kAnswerBound);
+        desk.key(QStringLiteral("XF86AudioNext"));
+        desk.key(QStringLiteral("XF86AudioPrev"));
+        desk.key(QStringLiteral("XF86AudioPlay"));
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
         QCOMPARE(Metadata(program).value(QStringLiteral("xesam:title")).toString(),
                  QLatin1String(kClip));
         QCOMPARE_LT(Position(program), kBlueFromUs);
@@ -363,55 +358,64 @@ private slots:
 
     // The volume chosen in one control is where the next one starts: after the full-screen
     // switch, and in the next run.
+    void volumeIsRemembered_data() { desk::PlatformRows(); }
     void volumeIsRemembered() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
         QTemporaryDir config;
         QVERIFY(config.isValid());
+        const desk::Start start = ::OnTheClip(bus_.environment(), config.path());
         {
-            Program program(bus_, config.path());
+            desk::Program program(desk, start);
             const QString window = program.Window();
             QVERIFY(!window.isEmpty());
             QVERIFY(OnTheBus(program));
-            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 1.0, kStartBound);
+            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 1.0,
+                                      desk::kWindowBound);
 
-            // A click a third of the way along the bar's volume slider (16 pixels wide, 72 to
-            // 57 pixels in from the right edge, left of the full-screen button).
-            const QRect client = xscreen::ClientGeometry(window);
-            xscreen::Click(client.x() + client.width() - 72 + 5, client.bottom() - 10);
-            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.33, kAnswerBound);
+            // A click a third of the way along the bar's volume slider.
+            const QRect client = desk.clientGeometry(window);
+            desk.click(desk::VolumeSlider(client, 1.0 / 3));
+            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.33,
+                                      desk::kAnswerBound);
 
-            const QPoint button = xscreen::FullScreenButton(client);
-            xscreen::Click(button.x(), button.y());
-            QTRY_VERIFY_WITH_TIMEOUT(xscreen::IsFullScreen(window), kAnswerBound);
+            desk.click(desk::FullScreenButton(client));
+            QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
             QTRY_COMPARE_WITH_TIMEOUT(
                 Metadata(program).value(QStringLiteral("mpris:trackid")),
                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kestrow/track/2"))),
-                kAnswerBound);
+                desk::kAnswerBound);
             QCOMPARE(Player(program, "Volume").toDouble(), 0.33);
 
             // The desktop's change counts as the user's too.
             QVERIFY(SetVolume(program, 0.6));
-            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.6, kAnswerBound);
+            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.6,
+                                      desk::kAnswerBound);
             QVERIFY(program.Close(window));
         }
-        Program again(bus_, config.path());
+        desk::Program again(desk, start);
         QVERIFY(!again.Window().isEmpty());
         QVERIFY(OnTheBus(again));
-        QTRY_COMPARE_WITH_TIMEOUT(Player(again, "Volume").toDouble(), 0.6, kStartBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Player(again, "Volume").toDouble(), 0.6, desk::kWindowBound);
     }
 
     // Without a session bus the program plays as ever and says nothing about it.
+    void playsWithoutABus_data() { desk::PlatformRows(); }
     void playsWithoutABus() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
         QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
-        Program program(bus_, config_.path(),
-                        QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + nowhere.path() +
-                            QStringLiteral("/no-bus"));
+        desk::Program program(desk,
+                              ::OnTheClip(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") +
+                                              nowhere.path() + QStringLiteral("/no-bus"),
+                                          config_.path()));
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
-        xscreen::Activate(window);
-        xscreen::Key(QStringLiteral("XF86AudioPause"));
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        desk.activate(window);
+        desk.key(QStringLiteral("XF86AudioPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         QVERIFY(program.Close(window));
         const QByteArray output = program.Output();
         QVERIFY2(!output.contains("bus") && !output.contains("Bus") && !output.contains("D-Bus"),

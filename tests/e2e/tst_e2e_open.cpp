@@ -5,11 +5,9 @@
 
 #include "beside.h"
 #include "desk.h"
+#include "deskprogram.h"
 #include "facts.h"
-#include "running.h"
 #include "testmain.h"
-
-#include <QTemporaryDir>
 
 using desk::Desk;
 using desk::Platform;
@@ -17,15 +15,6 @@ using desk::Platform;
 namespace {
 
 using facts::kTitle;
-
-// A window of the program other than the one given, once there is one.
-QString OtherWindow(Desk &desk, qint64 pid, const QString &known) {
-    for (const QString &window : desk.windowsOf(pid)) {
-        if (window != known)
-            return window;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -38,24 +27,18 @@ private slots:
         QFETCH(Platform, platform);
         Desk &desk = Desk::Of(platform);
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString program = beside::MakeProgramTree(dir.path(), beside::RealRuntime());
-        Running run;
-        run.process.setProcessEnvironment(desk.environment());
-        run.process.start(program, {});
-        QVERIFY(run.process.waitForStarted());
-        const qint64 pid = run.process.processId();
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = desk.windowOf(pid, QLatin1String(kTitle))).isEmpty(),
-                                 desk::kWindowBound);
+        desk::Start start;
+        start.arguments = {};
+        desk::Program program(desk, start);
+        const qint64 pid = program.Pid();
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
 
         // The Open button sits in the middle of the window.
         QRect client = desk.clientGeometry(window);
         desk.click(client.center());
         QString dialog;
-        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = OtherWindow(desk, pid, window)).isEmpty(),
-                                 desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(pid)).isEmpty(), desk::kWindowBound);
         desk.activate(dialog);
         desk.type(beside::Fixture("blue.flv"));
         desk.key(QStringLiteral("Return"));

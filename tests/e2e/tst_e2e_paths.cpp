@@ -1,53 +1,57 @@
-// The real program where names are awkward: copied to a folder whose name holds blanks, "&",
-// "%", "#", "?" or "\", and playing a movie whose name holds them too. Every such character
-// has to survive the player URL, in the player movie's URL and in the movie's.
+// The real program where names are awkward, on an X screen and on a Wayland compositor: copied
+// to a folder whose name holds blanks, "&", "%", "#", "?" or "\", and playing a movie whose
+// name holds them too. Every such character has to survive the player URL, in the player
+// movie's URL and in the movie's.
 
 #include "beside.h"
-#include "running.h"
+#include "desk.h"
+#include "deskprogram.h"
 #include "testmain.h"
-#include "xscreen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-constexpr int kShowBound = 20000;
-
-} // namespace
+using desk::Desk;
+using desk::Platform;
 
 class TestE2EPaths : public QObject {
     Q_OBJECT
 
 private slots:
     void playsFromAwkwardFolders_data() {
+        desk::AddPlatformColumn();
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("movie");
-        QTest::newRow("blank, ampersand, percent, hash, question mark") << "what? #1 & 100%"
-                                                                        << "a? b#c&d%41.flv";
-        QTest::newRow("backslash") << "back\\slash"
-                                   << "back\\slash.flv";
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "blank, ampersand, percent, hash, question mark")
+                << "what? #1 & 100%"
+                << "a? b#c&d%41.flv";
+            desk::Row(platform, "backslash") << "back\\slash"
+                                             << "back\\slash.flv";
+        }
     }
     void playsFromAwkwardFolders() {
+        QFETCH(Platform, platform);
         QFETCH(QString, folder);
         QFETCH(QString, movie);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QString dir = scratch.path() + u'/' + folder;
-        const QString program = beside::MakeProgramTree(dir, beside::RealRuntime());
+        QVERIFY(QDir().mkpath(dir));
         const QString clip = dir + u'/' + movie;
         QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
 
-        Running run;
-        run.process.start(program, {clip});
-        QVERIFY(run.process.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = xscreen::WindowOf(run.process.processId(), movie)).isEmpty(), kShowBound);
-        const QPoint centre = xscreen::ClientGeometry(window).center();
-        QTRY_VERIFY_WITH_TIMEOUT(xscreen::Near(xscreen::PixelAt(centre.x(), centre.y()), Qt::red),
-                                 kShowBound);
+        desk::Start start;
+        start.arguments = {clip};
+        start.folder = dir;
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        const QPoint centre = desk.clientGeometry(window).center();
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), Qt::red), desk::kPictureBound);
     }
 };
 

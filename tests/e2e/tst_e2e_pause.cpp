@@ -9,31 +9,21 @@
 #include "testmain.h"
 
 using desk::Desk;
+using desk::PictureCentre;
 using desk::Platform;
+using desk::PlayPauseButton;
 using desk::Program;
 
 namespace {
-
-constexpr int kBarHeight = 22;
 
 // Red for the first 15 seconds of the clip, long after the test has paused it.
 const QColor Red(255, 0, 0);
 // The play button over a paused picture: its white triangle covers the picture's centre.
 const QColor PausedMark(255, 255, 255);
 
-// The centre of the picture, above the control bar.
-QPoint PictureCentre(const QRect &client) {
-    return client.topLeft() + QPoint(client.width() / 2, (client.height() - kBarHeight) / 2);
-}
-
 // Left of the centre, beside the paused picture's play button.
 QPoint BesideCentre(const QRect &client) {
     return PictureCentre(client) - QPoint(60, 0);
-}
-
-// The bar's play/pause button, at its left end.
-QPoint PlayPauseButton(const QRect &client) {
-    return client.bottomLeft() + QPoint(11, -10);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "beside.h"
 #include "desk.h"
+#include "deskprogram.h"
 #include "facts.h"
-#include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
 
@@ -102,15 +102,14 @@ private slots:
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString program = beside::MakeProgramTree(dir.path(), module);
         const QString mark = dir.filePath(QStringLiteral("installer-ran"));
         WriteInstallerStandIn(dir.path(), mark);
 
-        Running run;
-        run.process.setProcessEnvironment(desk.environment());
-        run.process.start(program, {beside::Fixture("red.flv")});
-        QVERIFY(run.process.waitForStarted());
-        const qint64 pid = run.process.processId();
+        desk::Start start;
+        start.folder = dir.path();
+        start.module = module;
+        desk::Program program(desk, start);
+        const qint64 pid = program.Pid();
         QString box;
         QString main;
         QTRY_VERIFY_WITH_TIMEOUT(FindDialog(desk, pid, box, main), desk::kWindowBound);
@@ -135,9 +134,10 @@ private slots:
         desk.key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), desk::kWindowBound);
         // The program ends by itself (it may already have done so while the test waited).
-        QTRY_COMPARE_WITH_TIMEOUT(run.process.state(), QProcess::NotRunning, desk::kWindowBound);
-        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.process.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(program.Process().state(), QProcess::NotRunning,
+                                  desk::kWindowBound);
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
         QFile marked(mark);
         QVERIFY(marked.open(QIODevice::ReadOnly));
         QCOMPARE(marked.readAll().trimmed(), QByteArray("0")); // started with no arguments
@@ -165,18 +165,16 @@ private slots:
         QFETCH(QColor, colour);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString program = beside::MakeProgramTree(dir.path(), beside::RealRuntime());
         const QString movie = dir.filePath(name);
         QVERIFY(QFile::copy(beside::Fixture(fixture.toUtf8().constData()), movie));
 
         Desk &desk = Desk::Of(platform);
-        Running run;
-        run.process.setProcessEnvironment(desk.environment());
-        run.process.start(program, {movie});
-        QVERIFY(run.process.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = desk.windowOf(run.process.processId(), name)).isEmpty(),
-                                 desk::kWindowBound);
+        desk::Start start;
+        start.arguments = {movie};
+        start.folder = dir.path();
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
         const QPoint centre = desk.clientGeometry(window).center();
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), colour), desk::kPictureBound);
     }
@@ -187,32 +185,20 @@ private slots:
     void keepsTheSoundLibrariesQuiet() {
         Desk &desk = Desk::Of(Platform::X11);
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString program = beside::MakeProgramTree(dir.path(), beside::RealRuntime());
-        const QString movie = beside::Fixture("red_then_blue_tone.flv");
-
-        QProcessEnvironment environment = desk.environment();
-        environment.remove(QStringLiteral("PIPEWIRE_DEBUG"));
-        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
-        Running run;
-        run.process.setProcessEnvironment(environment);
-        run.process.start(program, {movie});
-        QVERIFY(run.process.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = desk.windowOf(run.process.processId(),
-                                                          QStringLiteral("red_then_blue_tone.flv")))
-                                      .isEmpty(),
-                                 desk::kWindowBound);
+        desk::Start start;
+        start.arguments = {beside::Fixture("red_then_blue_tone.flv")};
+        start.environment = {QStringLiteral("PIPEWIRE_DEBUG"), QStringLiteral("QT_LOGGING_RULES")};
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
         // Blue shows once the movie has played a second with its sound: every output has
         // been tried by then.
         const QPoint centre = desk.clientGeometry(window).center();
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(centre), Qt::blue), desk::kPictureBound);
-        run.process.terminate();
-        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
+        program.Process().terminate();
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
 
-        const QStringList lines =
-            QString::fromLocal8Bit(run.process.readAllStandardError()).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromLocal8Bit(program.Output()).split(QLatin1Char('\n'));
         static const QRegularExpression kChatter(
             QStringLiteral("ALSA|PipeWire|pw\\.|^\\[[EWIDT]\\]\\["),
             QRegularExpression::CaseInsensitiveOption);

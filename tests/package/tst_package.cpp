@@ -4,6 +4,7 @@
 // screen.
 
 #include "beside.h"
+#include "bounds.h"
 #include "facts.h"
 #include "running.h"
 #include "xscreen.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr char kPackage[] = KESTROW_PACKAGE_FILE;
 using facts::kAppId;
 // Generous: the machine running the tests may be busy.
-constexpr int kStartBound = 20000;
 constexpr int kToolBound = 60000;
 
 struct ToolResult {
@@ -248,13 +248,13 @@ private slots:
         QString window;
         const bool titled = QTest::qWaitFor(
             [&] { return !(window = xscreen::WindowOf(pid, QStringLiteral("red.flv"))).isEmpty(); },
-            kStartBound);
+            kWindowBound);
         QVERIFY2(titled, "no window titled with the clip's name");
         const QPoint centre = xscreen::ClientGeometry(window).center();
         QColor seen;
         const bool playing = QTest::qWaitFor(
             [&] { return xscreen::Near(seen = xscreen::PixelAt(centre.x(), centre.y()), Qt::red); },
-            kStartBound);
+            kPictureBound);
         QVERIFY2(playing, qPrintable(QStringLiteral("the window's centre is ") + seen.name()));
 
         // On X11 a desktop ties the window to its menu entry by the window's class.

@@ -1,6 +1,7 @@
 #include "filecheck.h"
 
 #include "beside.h"
+#include "bounds.h"
 #include "launch.h"
 #include "trace.h"
 #include "window.h"
@@ -127,7 +128,7 @@ void FileChecker::check(const QByteArray &file, Expect expect, const FileCheckOp
     // still gets the checks below, and the trace tells what the file made the program do.
     const auto showsExpected = [&] {
         return QTest::qWaitFor([&] { return Accepts(expect, row.shown = WhatIsShown(window)); },
-                               kShowMs);
+                               kPictureBound);
     };
     const bool shownFirst = showsExpected();
     const Shown first = row.shown;

@@ -1,6 +1,7 @@
 #include "launch.h"
 
 #include "beside.h"
+#include "bounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,10 @@ namespace {
 // connects, programs it starts. Filtered in the kernel (seccomp), so the rest runs untraced.
 constexpr char kTracedCalls[] = "trace=open,openat,openat2,creat,socket,connect,bind,execve";
 
-// How long a probing tool (strace, setpriv) may take to answer on a loaded machine.
-constexpr int kProbeBound = 10000;
-
 bool Succeeds(const QString &program, const QStringList &args) {
     QProcess process;
     process.start(program, args);
-    return process.waitForFinished(kProbeBound) && process.exitStatus() == QProcess::NormalExit &&
+    return process.waitForFinished(kAnswerBound) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 

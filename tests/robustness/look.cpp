@@ -1,5 +1,6 @@
 #include "look.h"
 
+#include "bar.h"
 #include "xscreen.h"
 
 #include <QRect>
@@ -11,7 +12,6 @@ namespace robust {
 namespace {
 
 // The control bar along the bottom of the control.
-constexpr int kBarHeight = 22;
 
 bool Colourful(QRgb p) {
     const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
@@ -38,7 +38,7 @@ const char *Name(Shown shown) {
 }
 
 Shown WhatIsShown(const QImage &client) {
-    const QRect video(0, 0, client.width(), client.height() - kBarHeight);
+    const QRect video(0, 0, client.width(), client.height() - desk::kBarHeight);
     if (client.isNull() || video.isEmpty())
         return Shown::Nothing;
     const QImage image = client.convertToFormat(QImage::Format_RGB32);

@@ -20,7 +20,6 @@ using robust::Shown;
 
 namespace {
 
-using robust::kShowMs;
 // Growth between a round of rough handling and later rounds that would mean memory is
 // held per resize or per switch; a program that frees what it drops stays far below.
 constexpr qint64 kGrowthGuardKb = 100 * 1024;
@@ -78,8 +77,8 @@ private slots:
             ResizeStorm(window_, 150, round * 150);
             // Once the last size has arrived the storm is over.
             xscreen::Resize(window_, kSize);
-            QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kShowMs);
-            QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
+            QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kWindowBound);
+            QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kPictureBound);
             rss << launch_->memoryKb("VmRSS");
         }
         qInfo() << "memory after each round of 150 resizes (kB):" << rss;
@@ -102,7 +101,7 @@ private slots:
         const qint64 afterHundred = launch_->memoryKb("VmRSS");
         qInfo() << "memory after 10 and 100 switches (kB):" << afterTen << afterHundred;
         QVERIFY2(afterHundred - afterTen < kGrowthGuardKb, "memory grows with each switch");
-        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kPictureBound);
         CheckStillAnswersAndCloses();
     }
 
@@ -125,9 +124,9 @@ private slots:
         ClickRepeatedly(VideoCentre(window_), 3, 200);
         QVERIFY(xscreen::IsFullScreen(window_));
         PressRepeatedly(window_, QStringLiteral("Escape"), 200);
-        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window_), kShowMs);
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_), before, kShowMs);
-        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window_), kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_), before, kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kPictureBound);
         CheckStillAnswersAndCloses();
     }
 
@@ -149,7 +148,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         if (afterSwitch) {
-            const QPoint button = xscreen::FullScreenButton(xscreen::ClientGeometry(window_));
+            const QPoint button = desk::FullScreenButton(xscreen::ClientGeometry(window_));
             xscreen::Click(button.x(), button.y());
         }
         robust::CloseWindow(window_);
@@ -177,8 +176,8 @@ private:
         if (QTest::currentTestFailed())
             return;
         xscreen::Resize(window_, kSize);
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kShowMs);
-        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kShowMs);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), kSize, kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::WhatIsShown(window_), Shown::Picture, kPictureBound);
     }
 
     void CheckClosed() { robust::CheckEndsCleanly(*launch_); }
@@ -188,7 +187,7 @@ private:
     void CheckNoOtherWindow() {
         const QSize other = kSize - QSize(40, 30);
         xscreen::Resize(window_, other);
-        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), other, kShowMs);
+        QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window_).size(), other, kWindowBound);
         QCOMPARE(xscreen::WindowsOf(launch_->pid()), QStringList{window_});
     }
 

@@ -7,13 +7,6 @@
 
 namespace robust {
 
-namespace {
-
-// Long enough for a loaded machine; a window that answers at all does so far sooner.
-constexpr int kAnswerMs = 10000;
-
-} // namespace
-
 QSize ScreenSize() {
     const QStringList wh =
         xscreen::Run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")})
@@ -32,26 +25,26 @@ void CloseWindow(const QString &window) {
 }
 
 void CheckFullScreenSwitch(const QString &window, bool on) {
-    const QPoint button = xscreen::FullScreenButton(xscreen::ClientGeometry(window));
+    const QPoint button = desk::FullScreenButton(xscreen::ClientGeometry(window));
     xscreen::Click(button.x(), button.y());
-    QTRY_COMPARE_WITH_TIMEOUT(xscreen::IsFullScreen(window), on, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::IsFullScreen(window), on, kAnswerBound);
     if (on)
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window), QRect(QPoint(), ScreenSize()),
-                                  kAnswerMs);
+                                  kAnswerBound);
     else
         QTRY_COMPARE_NE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), ScreenSize(),
-                                     kAnswerMs);
+                                     kAnswerBound);
 }
 
 void CheckWindowAnswers(const QString &window, QSize size) {
     xscreen::Resize(window, size);
-    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerBound);
     CheckFullScreenSwitch(window, true);
     if (QTest::currentTestFailed())
         return;
     PressKey(window, QStringLiteral("Escape"));
-    QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), kAnswerMs);
-    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!xscreen::IsFullScreen(window), kAnswerBound);
+    QTRY_COMPARE_WITH_TIMEOUT(xscreen::ClientGeometry(window).size(), size, kAnswerBound);
 }
 
 QString WaitForWindow(Launch &launch, const QByteArray &file) {
@@ -62,13 +55,13 @@ QString WaitForWindow(Launch &launch, const QByteArray &file) {
         return !window.isEmpty();
     };
     [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(launch.ending() || windowUp(), kStartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(launch.ending() || windowUp(), kWindowBound);
         if (launch.ending())
             QFAIL(qPrintable(QStringLiteral("the program ended at start: ") +
                              Describe(*launch.ending())));
         const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
         QTRY_COMPARE_WITH_TIMEOUT(xscreen::WindowName(window), QString::fromUtf8(name).trimmed(),
-                                  kStartMs);
+                                  kWindowBound);
     }();
     return QTest::currentTestFailed() ? QString() : window;
 }
@@ -77,7 +70,7 @@ void CheckEndsCleanly(Launch &launch, const QString &context) {
     QString message = QStringLiteral("the program did not end after its window was closed");
     if (!context.isEmpty())
         message += QStringLiteral("; ") + context;
-    QTRY_VERIFY2_WITH_TIMEOUT(launch.ending(), qPrintable(message), kCloseMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(launch.ending(), qPrintable(message), kWindowBound);
     QVERIFY2(!launch.ending()->crashed && launch.ending()->code == 0,
              qPrintable(Describe(*launch.ending())));
 }

@@ -5,6 +5,8 @@
 // closing it. The checks fail the current test (QTest) and return; callers look at
 // QTest::currentTestFailed().
 
+#include "bounds.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -14,11 +16,6 @@
 namespace robust {
 
 class Launch;
-
-// Bounds a person would call a hang, far above what a working program needs.
-inline constexpr int kStartMs = 20000;
-inline constexpr int kShowMs = 15000;
-inline constexpr int kCloseMs = 15000;
 
 // Waits for the launched program's window to come up with the file's name (the last part of
 // its path) as the caption; returns the window, or fails the test and returns empty.

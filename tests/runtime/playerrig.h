@@ -4,6 +4,7 @@
 // host loads into it: for tests of the control playing real clips.
 
 #include "beside.h"
+#include "bounds.h"
 #include "controlbar.h"
 #include "movieplayer.h"
 #include "playercontrol.h"
@@ -17,7 +18,8 @@
 
 #include <memory>
 
-inline constexpr int kHangGuardMs = 10000;
+// The name these tests know the bound of an answer by (bounds.h).
+inline constexpr int kHangGuardMs = kAnswerBound;
 
 inline QString ShippedMovie() {
     return QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf");

@@ -1,20 +1,90 @@
-// The engine's configuration.
+// The engine on its own, as the player drives it: its configuration, and an engine that
+// starts, opens a file and plays it, refuses what it cannot play, starts a file it has open
+// again in place for the next control, and lets go of everything when it goes.
 
+#include "beside.h"
+#include "bounds.h"
+#include "engine.h"
 #include "mpvoptions.h"
+#include "ownclips.h"
+#include "regularfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <mpv/client.h>
 
 #include <clocale>
+#include <memory>
+
+namespace {
+
+bool IsRed(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool IsBlue(QRgb c) {
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+// An engine with what it last reported, rendering each frame it offers as the player does.
+struct Watched {
+    std::unique_ptr<runtime::Engine> engine;
+    QImage frame;
+    double position = -1;
+    double duration = 0;
+    bool paused = false;
+    int loads = 0;
+    QStringList failures;
+
+    // Starts an engine; the test fails at once when there is none.
+    Watched() {
+        QString error;
+        engine = runtime::Engine::create(&error);
+        if (!engine)
+            qFatal("no engine: %s", qPrintable(error));
+        runtime::Engine *en = engine.get();
+        QObject::connect(en, &runtime::Engine::frameReady, en,
+                         [this] { engine->render(frame, QSize(64, 48)); });
+        QObject::connect(en, &runtime::Engine::positionChanged, en,
+                         [this](double s) { position = s; });
+        QObject::connect(en, &runtime::Engine::durationChanged, en,
+                         [this](double s) { duration = s; });
+        QObject::connect(en, &runtime::Engine::pausedChanged, en, [this](bool p) { paused = p; });
+        QObject::connect(en, &runtime::Engine::fileLoaded, en, [this] { ++loads; });
+        QObject::connect(en, &runtime::Engine::playbackFailed, en,
+                         [this](const QString &reason) { failures.append(reason); });
+    }
+    Watched(const Watched &) = delete;
+    Watched &operator=(const Watched &) = delete;
+    // Opens a file by its path, as the player does once it has checked the file.
+    QString open(const QString &path, bool paused = false) {
+        const runtime::RegularFile file = runtime::OpenRegularFile(path);
+        return engine->open(QFile::encodeName(QFileInfo(path).absoluteFilePath()), file.identity,
+                            paused);
+    }
+    bool loaded(const QString &path) const {
+        return engine->hasLoaded(QFile::encodeName(QFileInfo(path).absoluteFilePath()),
+                                 runtime::OpenRegularFile(path).identity);
+    }
+    QRgb centre() const { return frame.isNull() ? 0 : frame.pixel(32, 24); }
+};
+
+} // namespace
 
 class TestEngine : public QObject {
     Q_OBJECT
 
 private slots:
+    // libmpv reads numbers with the C locale's decimal point.
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
     // A misspelt or vanished option would only be skipped at run time; here it fails. The
     // engine writes its own log only while the runtime's log category is on.
     void engineAcceptsEveryOption_data() {
@@ -66,6 +136,156 @@ private slots:
         QCOMPARE(QByteArray(term), terminal);
         mpv_free(term);
         mpv_terminate_destroy(handle);
+    }
+
+    // A file opened plays from its start: its length, a moving position and frames of its
+    // picture, every pixel opaque; the engine knows it has that very file loaded.
+    void opensAndPlays() {
+        Watched w;
+        const QString clip = beside::Fixture("red.flv");
+        QCOMPARE(w.open(clip), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.loads, 1, kAnswerBound);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(w.duration, 29.0, kAnswerBound);
+        QCOMPARE_LT(w.duration, 31.0);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(w.position, 0.5, kAnswerBound);
+        QVERIFY(!w.paused);
+        QVERIFY(IsRed(w.centre()));
+        QCOMPARE(w.frame.size(), QSize(64, 48));
+        QCOMPARE(w.frame.format(), QImage::Format_RGB32);
+        QCOMPARE(w.frame.pixel(0, 0) >> 24, 0xFFu);
+        QVERIFY(w.loaded(clip));
+        QVERIFY(!w.loaded(beside::Fixture("blue.flv")));
+        QCOMPARE(w.failures, QStringList());
+    }
+
+    // Opened paused, the first frame comes and the position stays at the start.
+    void opensPaused() {
+        Watched w;
+        QCOMPARE(w.open(beside::Fixture("red.flv"), true), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(w.centre()), kAnswerBound);
+        QVERIFY(w.paused);
+        QCOMPARE_LT(w.position, 0.1);
+    }
+
+    // What the engine cannot play it says so in words that finish "Cannot play "x": ...", and
+    // it plays the next file as if nothing had happened.
+    void refusesWhatItCannotPlay_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text, not a video")
+            << "not_video.flv"
+            << "it is not a video the player can read (unrecognized file format).";
+        // Read as a playlist, it would lead on to the file it names.
+        QTest::newRow("playlist")
+            << "playlist.flv"
+            << "it is not a video the player can read (unrecognized file format).";
+    }
+    void refusesWhatItCannotPlay() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, reason);
+        Watched w;
+        const QString path = beside::Fixture(qPrintable(fixture));
+        QCOMPARE(w.open(path), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.failures, QStringList{reason}, kAnswerBound);
+        QCOMPARE(w.loads, 0);
+        QVERIFY(!w.loaded(path));
+        QVERIFY(w.frame.isNull());
+
+        QCOMPARE(w.open(beside::Fixture("red.flv")), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(w.centre()), kAnswerBound);
+        QCOMPARE(w.failures, QStringList{reason});
+    }
+
+    // The same file once more, as the next control asks for it, starts again in place: back
+    // at its start, loaded once more as far as the listener can tell, paused if asked. A file
+    // that changed under its name since is opened anew.
+    void startsAgainInPlace_data() {
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("the same file") << false << false;
+        QTest::newRow("the same file, paused") << false << true;
+        QTest::newRow("rewritten under its name") << true << false;
+    }
+    void startsAgainInPlace() {
+        QFETCH(bool, rewritten);
+        QFETCH(bool, paused);
+        OwnClips clips;
+        const QString &clip = clips.clip;
+
+        Watched w;
+        QCOMPARE(w.open(clip), QString());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(w.position, 2.0, kAnswerBound);
+        if (rewritten) {
+            QVERIFY(clips.rewriteClip());
+            QVERIFY(!w.loaded(clip));
+        } else {
+            QVERIFY(w.loaded(clip));
+        }
+        QSignalSpy presence(w.engine.get(), &runtime::Engine::videoPresenceKnown);
+        QCOMPARE(w.open(clip, paused), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.loads, 2, kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(presence.size(), 1, kAnswerBound);
+        QCOMPARE(presence.constFirst().constFirst(), QVariant(true));
+        QTRY_VERIFY_WITH_TIMEOUT(rewritten ? IsBlue(w.centre()) : IsRed(w.centre()), kAnswerBound);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(w.position, 1.0, kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(w.paused, paused, kAnswerBound);
+        QVERIFY(w.loaded(clip));
+        QCOMPARE(w.failures, QStringList());
+    }
+
+    // Every value is reported again on each open, for a listener that came after the last.
+    void reportsItsStateAgainOnOpen() {
+        Watched w;
+        const QString clip = beside::Fixture("red.flv");
+        QCOMPARE(w.open(clip), QString());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(w.position, 0.5, kAnswerBound);
+        QSignalSpy durations(w.engine.get(), &runtime::Engine::durationChanged);
+        QSignalSpy volumes(w.engine.get(), &runtime::Engine::volumeChanged);
+        QSignalSpy mutes(w.engine.get(), &runtime::Engine::mutedChanged);
+        QCOMPARE(w.open(clip), QString());
+        QTRY_COMPARE_GE_WITH_TIMEOUT(durations.size(), 1, kAnswerBound);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(volumes.size(), 1, kAnswerBound);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(mutes.size(), 1, kAnswerBound);
+        QCOMPARE_GT(durations.constLast().constFirst().toDouble(), 29.0);
+    }
+
+    // An engine that goes lets go of its file at once, playing or not, also with a frame
+    // offered and not yet rendered; what it had queued for the GUI thread reaches no one.
+    void letsGoOfItsFileWhenItGoes_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing") << false;
+        QTest::newRow("paused") << true;
+    }
+    void letsGoOfItsFileWhenItGoes() {
+        QFETCH(bool, paused);
+        OwnClips clips;
+        const QString &clip = clips.clip;
+        Watched w;
+        QCOMPARE(w.open(clip, paused), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(w.centre()), kAnswerBound);
+        QVERIFY(HoldsOpen(clip));
+        QPointer<runtime::Engine> engine = w.engine.get();
+        // Frames keep coming while it plays; from here on none is rendered.
+        QObject::disconnect(w.engine.get(), &runtime::Engine::frameReady, nullptr, nullptr);
+        if (!paused) {
+            QSignalSpy offered(w.engine.get(), &runtime::Engine::frameReady);
+            QVERIFY(offered.wait(kAnswerBound));
+        }
+        w.engine.reset();
+        QVERIFY(!engine);
+        QVERIFY(!HoldsOpen(clip));
+        // What it had queued for the GUI thread comes due, for no one.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Engines come and go one after another, each starting on its own.
+    void engineAfterEngine() {
+        for (int i = 0; i < 3; ++i) {
+            Watched w;
+            QCOMPARE(w.open(beside::Fixture(i % 2 ? "blue.flv" : "red.flv")), QString());
+            QTRY_VERIFY_WITH_TIMEOUT(i % 2 ? IsBlue(w.centre()) : IsRed(w.centre()), kAnswerBound);
+        }
     }
 };
 

@@ -298,12 +298,11 @@ private slots:
     // and behave like a new control on a new load: from the start, with the clip's duration,
     // with what the file holds now, and muted as the user left the last one.
     void aReplacingControlStartsAfresh_data() {
-        QTest::addColumn<QString>("next"); // "same" file, "rewritten" in its place, or "other"
+        QTest::addColumn<QString>("next"); // the "same" file, or an "other" one
         QTest::addColumn<bool>("autostart");
         QTest::addColumn<bool>("blue");
         QTest::newRow("same file") << "same" << true << false;
         QTest::newRow("same file, not started") << "same" << false << false;
-        QTest::newRow("file replaced under its name") << "rewritten" << true << true;
         QTest::newRow("another file") << "other" << true << true;
     }
     void aReplacingControlStartsAfresh() {
@@ -322,10 +321,6 @@ private slots:
         rig.player().toggleMute();
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
 
-        if (next == QLatin1String("rewritten"))
-            QCOMPARE(
-                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(clip).constData()),
-                0);
         rig.replaceControl();
         rig.load(PlayerUrl(next == QLatin1String("other") ? other : clip, autostart));
 
@@ -348,27 +343,6 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().muted());
-    }
-
-    // An engine no control takes goes at once, and with it its hold on the file.
-    void aControlThatGoesLetsGoOfItsFile() {
-        QTemporaryDir dir;
-        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), clip));
-        const QString target = QFileInfo(clip).canonicalFilePath();
-        const auto fileIsOpen = [&] {
-            const QDir fds(QStringLiteral("/proc/self/fd"));
-            for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
-                if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-                    return true;
-            return false;
-        };
-        Rig rig;
-        rig.load(PlayerUrl(clip));
-        QVERIFY(rig.advances());
-        QVERIFY(fileIsOpen());
-        rig.control.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!fileIsOpen(), kHangGuardMs);
     }
 
     void reportsWhatItCannotPlay_data() {

@@ -68,6 +68,11 @@ public:
                       QString::number(topLeft.x()), QString::number(topLeft.y())});
     }
     void activate(const QString &window) override { xscreen::Activate(window); }
+    // Openbox closes the active window on Alt+F4, as its close button does.
+    void close(const QString &window) override {
+        xscreen::Activate(window);
+        xscreen::Key(QStringLiteral("alt+F4"));
+    }
     void maximize(const QString &window) override {
         xscreen::Run(QStringLiteral("wmctrl"),
                      {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"),
@@ -154,9 +159,12 @@ int CodeOfName(const QString &name) {
         {QStringLiteral("Right"), 106},
         {QStringLiteral("Up"), 103},
         {QStringLiteral("Down"), 108},
+        {QStringLiteral("F4"), 62},
         {QStringLiteral("XF86AudioPlay"), 164},
-        {QStringLiteral("XF86AudioPause"), 119},
+        {QStringLiteral("XF86AudioPause"), 201},
         {QStringLiteral("XF86AudioStop"), 166},
+        {QStringLiteral("XF86AudioNext"), 163},
+        {QStringLiteral("XF86AudioPrev"), 165},
     };
     const auto it = names.find(name);
     if (it != names.end())
@@ -244,6 +252,13 @@ public:
         const Window w = find(window);
         if (w.valid)
             click(w.bounds.topRight() + QPoint(-39, 15), 1);
+    }
+    // The compositor asks the window to close, as its frame's close button would (which a
+    // window has not in full screen).
+    void close(const QString &window) override {
+        const Window w = find(window);
+        if (w.valid)
+            request(QStringLiteral("close %1 %2").arg(w.pid).arg(w.surface));
     }
     // Weston's shell gives the focus to the window clicked: its title bar, here.
     void activate(const QString &window) override {
@@ -406,10 +421,6 @@ QString Desk::windowOf(qint64 pid, const QString &title) {
 
 bool Near(const QColor &a, const QColor &b, int tolerance) {
     return xscreen::Near(a, b, tolerance);
-}
-
-QPoint FullScreenButton(const QRect &client) {
-    return xscreen::FullScreenButton(client);
 }
 
 } // namespace desk

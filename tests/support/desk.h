@@ -8,6 +8,9 @@
 // A window is named by an opaque text: an X window id, or on Wayland the owner's process id
 // and the window's surface.
 
+#include "bar.h"
+#include "bounds.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -66,6 +69,8 @@ public:
     virtual void maximize(const QString &window) = 0;
     // Gives the window the keyboard focus.
     virtual void activate(const QString &window) = 0;
+    // Closes the window as the desktop does when asked to: its close button, its menu, a panel.
+    virtual void close(const QString &window) = 0;
 
     virtual void movePointer(QPoint at) = 0;
     virtual void click(QPoint at, int button = 1) = 0;
@@ -85,15 +90,13 @@ public:
     virtual QImage capture(const QRect &area) = 0;
 };
 
-// The bounds of waiting on what the screen shows.
-constexpr int kWindowBound = 20000;  // a program starts, a window appears or changes
-constexpr int kPictureBound = 20000; // a movie's picture shows
+// The bounds of waiting on what the screen shows and on the program (bounds.h).
+using ::kAnswerBound;
+using ::kPictureBound;
+using ::kWindowBound;
 
 // Whether two colours are alike within tolerance on each channel.
 bool Near(const QColor &a, const QColor &b, int tolerance = 40);
-// Where the player's full-screen button is on the screen, for the window's client area
-// (the control fills it): 45 and 11 pixels in from the bottom-right corner.
-QPoint FullScreenButton(const QRect &client);
 
 } // namespace desk
 

@@ -1,5 +1,7 @@
 #include "sessionbus.h"
 
+#include "bounds.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -7,7 +9,6 @@
 
 namespace {
 
-constexpr int kStartMs = 10000;
 constexpr char kConnectionName[] = "kestrow-test-bus";
 
 // A map as it comes off the bus stays marshalled until asked for.
@@ -31,9 +32,9 @@ SessionBus::SessionBus()
     daemon_.process.start(QStringLiteral("dbus-daemon"),
                           {QStringLiteral("--session"), QStringLiteral("--nofork"),
                            QStringLiteral("--print-address")});
-    if (!daemon_.process.waitForStarted(kStartMs))
+    if (!daemon_.process.waitForStarted(kWindowBound))
         return;
-    while (!daemon_.process.canReadLine() && daemon_.process.waitForReadyRead(kStartMs)) {
+    while (!daemon_.process.canReadLine() && daemon_.process.waitForReadyRead(kWindowBound)) {
     }
     address_ = QString::fromUtf8(daemon_.process.readLine()).trimmed();
     if (!address_.isEmpty())

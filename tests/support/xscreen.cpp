@@ -124,10 +124,6 @@ QImage Capture(const QString &window) {
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }
 
-QPoint FullScreenButton(const QRect &client) {
-    return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
-}
-
 QColor PixelAt(int x, int y) {
     const QString out =
         Run(QStringLiteral("import"),

@@ -3,6 +3,8 @@
 // Looks at and drives the X screen from outside, as a person would, with the X tools
 // (xdotool, xwininfo, xprop, ImageMagick's import). For end-to-end tests of the program.
 
+#include "bar.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -37,9 +39,6 @@ void Resize(const QString &window, QSize size);
 void Activate(const QString &window);
 // A picture of the window's client area, 8 bits a channel; null when none could be taken.
 QImage Capture(const QString &window);
-// Where the player's full-screen button is on the screen, for the window's client area
-// (the control fills it): 45 and 11 pixels in from the bottom-right corner.
-QPoint FullScreenButton(const QRect &client);
 
 QColor PixelAt(int x, int y);
 // The same pixel read through this process's own connection to the X server: a few
@@ -48,6 +47,9 @@ QColor PixelAt(int x, int y);
 QColor GrabPixel(int x, int y);
 // Whether two colours are alike within tolerance on each channel.
 bool Near(const QColor &a, const QColor &b, int tolerance = 40);
+
+// The bar's full-screen button, for callers that knew it here (bar.h).
+using desk::FullScreenButton;
 
 // Moves the pointer to a place on the screen and returns once it is there.
 void MovePointer(int x, int y);

@@ -8,7 +8,7 @@
  * - whether the pointer shows;
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
  * - the screen's size; a window put in a place, as dragging it there would; a resize request to
- *   a window, as an interactive resize sends it;
+ *   a window, as an interactive resize sends it; a request to close, as a panel's close sends it;
  * - the idle-inhibit protocol, which this weston lacks, recording which windows hold an
  *   inhibitor: it stands for the desktop's idle handling.
  *
@@ -273,12 +273,29 @@ static void place_window(struct connection *c, int pid, int x, int y) {
     reply(c, "error no such window\n");
 }
 
+/* Asks a window to close, as a panel's or a window menu's close does: the window is named by
+ * its owner's process id and its surface, as the window list gives them. */
+static void close_window(struct connection *c, int pid, unsigned surface) {
+    struct weston_view *view;
+    wl_list_for_each(view, &c->probe->compositor->view_list, link) {
+        struct weston_desktop_surface *window = weston_surface_get_desktop_surface(view->surface);
+        if (window && weston_desktop_surface_get_pid(window) == pid &&
+            wl_resource_get_id(view->surface->resource) == surface) {
+            weston_desktop_surface_close(window);
+            reply(c, "ok\n");
+            return;
+        }
+    }
+    reply(c, "error no such window\n");
+}
+
 static void handle_request(struct connection *c, const char *line) {
     struct weston_seat *seat = &c->probe->seat;
     struct timespec now;
     weston_compositor_get_time(&now);
     double x, y;
     int a, b, w, h;
+    unsigned u;
     char path[1024];
     if (sscanf(line, "move %lf %lf", &x, &y) == 2) {
         notify_motion_absolute(seat, &now, x, y);
@@ -308,6 +325,9 @@ static void handle_request(struct connection *c, const char *line) {
         return;
     } else if (sscanf(line, "resize %d %d %d", &a, &w, &h) == 3) {
         resize_window(c, a, w, h);
+        return;
+    } else if (sscanf(line, "close %d %u", &a, &u) == 2) {
+        close_window(c, a, u);
         return;
     } else {
         reply(c, "error unknown request\n");

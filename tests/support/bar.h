@@ -1,0 +1,25 @@
+#pragma once
+
+// Where the player's control bar puts its parts on the screen, for the client area of the
+// program's window (the control fills it). The bar lies along the bottom of the control, its
+// height the runtime's own.
+
+#include <QPoint>
+#include <QRect>
+
+namespace desk {
+
+// The bar's height in the control's (logical) pixels.
+extern const int kBarHeight;
+
+// The centre of the picture, above the bar.
+QPoint PictureCentre(const QRect &client);
+// The play/pause button, at the bar's left end.
+QPoint PlayPauseButton(const QRect &client);
+// The full-screen button, 45 and 11 pixels in from the bottom-right corner.
+QPoint FullScreenButton(const QRect &client);
+// The volume slider at a fraction of its length (0 the left end, 1 the right); the slider is
+// 16 pixels wide, left of the full-screen button.
+QPoint VolumeSlider(const QRect &client, double fraction);
+
+} // namespace desk
