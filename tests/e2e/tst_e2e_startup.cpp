@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 
 using desk::Desk;
 using desk::Platform;
@@ -95,6 +96,12 @@ QStringList Adopted() {
     return children;
 }
 
+// Waits for the adopted processes to end and lets them go.
+void ReleaseAdopted() {
+    for (const QString &child : Adopted())
+        ::waitpid(child.toInt(), nullptr, 0);
+}
+
 } // namespace
 
 class TestE2EStartup : public QObject {
@@ -161,6 +168,7 @@ private slots:
         QCOMPARE(marked.readAll().trimmed(), QByteArray("0")); // started with no arguments
         // The installer the program started is this test's now.
         QVERIFY(!Adopted().isEmpty());
+        ReleaseAdopted();
     }
 
     // A request to end while the message shows (a logout, kill, Ctrl+C) ends the program
@@ -183,7 +191,7 @@ private slots:
         const QString program = beside::MakeProgramTree(dir.path(), QString());
         const QString mark = dir.filePath(QStringLiteral("installer-ran"));
         WriteInstallerStandIn(dir.path(), mark);
-        QVERIFY(Adopted().isEmpty());
+        ReleaseAdopted();
 
         Running run;
         run.process.setProcessEnvironment(desk.environment());
