@@ -9,7 +9,7 @@ namespace runtime {
 namespace {
 
 constexpr int kTimeWidth = 40;
-constexpr int kVolumeWidth = 16;
+constexpr int kVolumeWidth = 48; // a point in about two pixels
 // The narrowest seek bar still worth dragging on.
 constexpr int kMinSeekWidth = 30;
 // Between neighbouring parts.

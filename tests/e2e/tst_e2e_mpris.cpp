@@ -372,11 +372,11 @@ private slots:
             QVERIFY(OnTheBus(program));
             QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 1.0, kStartBound);
 
-            // A click a third of the way along the bar's volume slider (16 pixels wide, 72 to
-            // 57 pixels in from the right edge, left of the full-screen button).
+            // A click 16 pixels along the bar's volume slider (48 pixels wide, 104 to 57 pixels
+            // in from the right edge, left of the full-screen button): 16/47 of the way.
             const QRect client = xscreen::ClientGeometry(window);
-            xscreen::Click(client.x() + client.width() - 72 + 5, client.bottom() - 10);
-            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.33, kAnswerBound);
+            xscreen::Click(client.x() + client.width() - 104 + 16, client.bottom() - 10);
+            QTRY_COMPARE_WITH_TIMEOUT(Player(program, "Volume").toDouble(), 0.34, kAnswerBound);
 
             const QPoint button = xscreen::FullScreenButton(client);
             xscreen::Click(button.x(), button.y());
@@ -385,7 +385,7 @@ private slots:
                 Metadata(program).value(QStringLiteral("mpris:trackid")),
                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kestrow/track/2"))),
                 kAnswerBound);
-            QCOMPARE(Player(program, "Volume").toDouble(), 0.33);
+            QCOMPARE(Player(program, "Volume").toDouble(), 0.34);
 
             // The desktop's change counts as the user's too.
             QVERIFY(SetVolume(program, 0.6));

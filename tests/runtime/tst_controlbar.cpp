@@ -143,6 +143,8 @@ private slots:
         QVERIFY(l.total.right() < l.volume.left());
         QVERIFY(l.volume.right() < l.fullScreen.left());
         QVERIFY(l.seek.width() > 200);
+        // Wide enough for a hand: about two points of volume a pixel.
+        QCOMPARE_GE(l.volume.width(), 48);
         // Too small for a picture: no negative sizes anywhere.
         const BarLayout tiny = BarLayout::forSize({5, 5});
         QVERIFY(tiny.video.height() >= 0 && tiny.video.width() >= 0);
@@ -154,9 +156,9 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QStringList all{"play", "seek", "elapsed", "total", "volume", "mute"};
         QTest::newRow("host default") << 480 << all;
-        QTest::newRow("just room for all") << 217 << all;
+        QTest::newRow("just room for all") << 249 << all;
         QTest::newRow("volume slider goes first")
-            << 216 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+            << 248 << QStringList{"play", "seek", "elapsed", "total", "mute"};
         QTest::newRow("just room for the total")
             << 197 << QStringList{"play", "seek", "elapsed", "total", "mute"};
         QTest::newRow("then the total") << 196 << QStringList{"play", "seek", "elapsed", "mute"};

@@ -25,6 +25,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
@@ -569,6 +570,95 @@ private slots:
         // A pause, had one been asked for, would stop the clock before it moved on a second.
         QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
         QVERIFY(!rig.player().paused());
+    }
+
+    // A double click on the picture is one toggle: the first press pauses, and the second,
+    // which Qt delivers as the double click once the engine has paused, leaves it paused. On
+    // the bar's button the second press is a press like any other.
+    void doubleClickOnThePictureIsOneToggle() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWindow *window = rig.owner.windowHandle();
+        QWidget *control = rig.control->window();
+        const runtime::BarLayout &l = rig.bar().layout();
+        const auto secondPress = [&](QPoint at) {
+            QMouseEvent press(QEvent::MouseButtonDblClick, at, control->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &release);
+        };
+        // The engine has answered every request made before it reports this seek.
+        const auto settled = [&](double seconds) {
+            rig.player().seekTo(seconds);
+            return QTest::qWaitFor([&] { return qAbs(rig.bar().position() - seconds) < 0.1; },
+                                   kHangGuardMs);
+        };
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, l.video.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        secondPress(l.video.center());
+        QVERIFY(settled(2));
+        QVERIFY(rig.player().paused());
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, l.playPause.center());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+        secondPress(l.playPause.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+    }
+
+    // The wheel over the picture and the volume slider turns the volume 5 points a notch; over
+    // the seek bar it seeks by the player's step; touchpads' small steps add up to notches.
+    // On a three-minute clip paused at 1:30 at half volume.
+    void wheel_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QList<int>>("steps"); // eighths of a degree, one event each
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("volume");
+        const QList<int> notchUp{120};
+        QTest::newRow("a notch up over the picture") << "picture" << notchUp << 90.0 << 55;
+        QTest::newRow("two notches down over the volume slider")
+            << "volume" << QList<int>{-120, -120} << 90.0 << 40;
+        QTest::newRow("eight touchpad steps make a notch")
+            << "picture" << QList<int>(8, 15) << 90.0 << 55;
+        QTest::newRow("seven touchpad steps make none")
+            << "picture" << QList<int>(7, 15) << 90.0 << 50;
+        QTest::newRow("a notch up over the seek bar") << "seek" << notchUp << 95.0 << 50;
+        QTest::newRow("a notch down over the seek bar")
+            << "seek" << QList<int>{-120} << 85.0 << 50;
+        QTest::newRow("nothing over the play button") << "play" << notchUp << 90.0 << 50;
+    }
+    void wheel() {
+        QFETCH(QString, over);
+        QFETCH(QList<int>, steps);
+        QFETCH(double, position);
+        QFETCH(int, volume);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
+        QVERIFY(rig.advances(0.1));
+        runtime::MoviePlayer &player = rig.player();
+        player.pause();
+        player.seekTo(90);
+        player.setVolume(50);
+        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 90) < 0.1 &&
+                                     rig.bar().volume() == 50,
+                                 kHangGuardMs);
+        const runtime::BarLayout &l = rig.bar().layout();
+        const QPoint at = over == "picture" ? l.video.center()
+                          : over == "volume" ? l.volume.center()
+                          : over == "seek"   ? l.seekTrack.center()
+                                             : l.playPause.center();
+        QWidget *control = rig.control->window();
+        for (int step : steps) {
+            QWheelEvent turn(at, control->mapToGlobal(at), QPoint(0, step / 3), QPoint(0, step),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &turn);
+        }
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - position), 0.5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), volume, kHangGuardMs);
+        QVERIFY(player.paused());
     }
 
     // No sound output: every device fails (forced here, for machines that have one, by
