@@ -142,7 +142,7 @@ QString ControlBar::toolTip(QPoint point) const {
             return soundProblem_;
         return tr("Volume: %1 % (Up/Down)").arg(volume_);
     case Part::FullScreen:
-        return tr("Full screen");
+        return fullScreen_ ? tr("Leave full screen (Esc)") : tr("Full screen");
     case Part::Seek:
         if (const std::optional<double> time = pointedTime(point))
             return timeText(*time);

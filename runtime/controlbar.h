@@ -64,6 +64,9 @@ public:
     void setBuffered(double seconds);
     void setMuted(bool muted);
     void setVolume(int percent);
+    // Whether the window the control is in fills the screen: the full-screen button then
+    // leaves full screen, and its tip says how else to.
+    void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     // Why nothing can be heard; empty while the sound plays through a device.
     void setSoundProblem(const QString &problem);
     // Back to the state of a control with nothing loaded.
@@ -112,6 +115,7 @@ private:
     bool muted_ = false;
     int volume_ = 100;
     QString soundProblem_;
+    bool fullScreen_ = false;
     Part dragging_ = Part::None;
     double dragPosition_ = 0;
 };

@@ -161,6 +161,7 @@ bool PlayerWidget::event(QEvent *event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
+    bar_.setFullScreen(window()->isFullScreen());
     const QString text = bar_.toolTip(help->pos());
     if (text.isEmpty()) {
         QToolTip::hideText();

@@ -291,26 +291,27 @@ private slots:
     // Through the control's own tooltip event, as Qt sends it when the pointer rests.
     void toolTipEventsOnTheControl_data() {
         QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("fullScreen"); // the control's window fills the screen
         QTest::addColumn<QString>("text");
-        QTest::newRow("play") << "play"
-                              << "Play (Space)";
-        QTest::newRow("mute") << "mute"
-                              << "Mute (M)";
-        QTest::newRow("volume") << "volume"
-                                << "Volume: 100 % (Up/Down)";
-        QTest::newRow("full screen") << "full screen"
-                                     << "Full screen";
-        QTest::newRow("seek bar with nothing loaded") << "seek middle"
-                                                      << "";
-        QTest::newRow("picture") << "picture"
-                                 << "";
+        QTest::newRow("play") << "play" << false << "Play (Space)";
+        QTest::newRow("mute") << "mute" << false << "Mute (M)";
+        QTest::newRow("volume") << "volume" << false << "Volume: 100 % (Up/Down)";
+        QTest::newRow("full screen") << "full screen" << false << "Full screen";
+        QTest::newRow("full screen, in full screen")
+            << "full screen" << true << "Leave full screen (Esc)";
+        QTest::newRow("seek bar with nothing loaded") << "seek middle" << false << "";
+        QTest::newRow("picture") << "picture" << false << "";
     }
     void toolTipEventsOnTheControl() {
         QFETCH(QString, part);
+        QFETCH(bool, fullScreen);
         QFETCH(QString, text);
         runtime::PlayerWidget control({10, 0}, nullptr);
         control.resize(480, 286);
-        control.show();
+        if (fullScreen)
+            control.showFullScreen();
+        else
+            control.show();
         QVERIFY(QTest::qWaitForWindowExposed(&control));
         const BarLayout &l = control.bar().layout();
         const QPoint point = PointOn(l, part);
