@@ -879,6 +879,38 @@ private slots:
             QVERIFY(rig.advances());
     }
 
+    // End on a movie paused in its middle shows its last picture, whatever the keyframes: a
+    // 20-second clip, green for 10 seconds and magenta after, paused at 0:05.
+    void endShowsTheLastPicture_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("H.264, one keyframe") << "ending_h264.flv";
+        QTest::newRow("Sorenson, a keyframe every 10 s") << "ending_sorenson.flv";
+    }
+    void endShowsTheLastPicture() {
+        QFETCH(QString, clip);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture(clip.toUtf8().constData())));
+        QVERIFY(rig.advances(0.1));
+        runtime::MoviePlayer &player = rig.player();
+        player.pause();
+        player.seekTo(5);
+        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 5) < 0.1,
+                                 kHangGuardMs);
+        // Beside the paused picture's play button.
+        const auto shown = [&] {
+            const QPoint beside = rig.bar().layout().video.center() - QPoint(100, 0);
+            return QColor(PixelAt(rig.widget().grab().toImage(), beside));
+        };
+        const auto green = [&] { return shown().green() > 100 && shown().red() < 100; };
+        const auto magenta = [&] { return shown().red() > 150 && shown().green() < 100; };
+        QTRY_VERIFY_WITH_TIMEOUT(green(), kHangGuardMs);
+
+        QTest::keyClick(rig.control->window(), Qt::Key_End);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().position(), rig.bar().duration() - 0.2,
+                                     kHangGuardMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(magenta(), qPrintable(shown().name()), kHangGuardMs);
+    }
+
     // A volume of 0 shows on the mute button as muted does.
     void zeroVolumeShowsTheMutedFace() {
         Rig rig;
