@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 FullScreenFollower::FullScreenFollower(TForm1 &form)
     : QObject(&form)
     , form_(form) {
@@ -37,8 +39,7 @@ bool FullScreenFollower::eventFilter(QObject *watched, QEvent *event) {
     // A quick click and Esc leave two answers on their way: the first of them reports the
     // state the program has already left again. A report that still differs once the
     // answers are in is the window system's own change.
-    const qint64 left =
-        sinceRequest_.isValid() ? AnswerMs - sinceRequest_.elapsed() : qint64(0);
+    const qint64 left = sinceRequest_.isValid() ? AnswerMs - sinceRequest_.elapsed() : qint64(0);
     settle_.start(static_cast<int>(std::max<qint64>(0, left)));
     return false;
 }

@@ -12,10 +12,10 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -177,7 +177,7 @@ private slots:
         auto form = ShownForm();
         form->OpenMovie(beside::Fixture("red.flv").toStdString());
         QWidget *control = form->FlashPlayer->Handle();
-        control->setFocusPolicy(Qt::StrongFocus); // as the real player's is
+        control->setFocusPolicy(Qt::StrongFocus);   // as the real player's is
         form->resize(form->size() + QSize(10, 10)); // the layout passes the focus once more
         QTRY_COMPARE(QApplication::focusWidget(), control);
         QTest::keyClick(form->windowHandle(), Qt::Key_Tab);

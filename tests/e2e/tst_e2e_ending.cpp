@@ -80,9 +80,8 @@ private slots:
         Running run;
         run.process.setProcessEnvironment(desk.environment());
         // A player that takes a minute to be torn down.
-        run.process.start(
-            beside::MakeProgramTree(dir.path(), beside::TestModule("lingering")),
-            {beside::Fixture("red.flv")});
+        run.process.start(beside::MakeProgramTree(dir.path(), beside::TestModule("lingering")),
+                          {beside::Fixture("red.flv")});
         QVERIFY(run.process.waitForStarted());
         const qint64 pid = run.process.processId();
         QTRY_VERIFY_WITH_TIMEOUT(!desk.windowOf(pid, QStringLiteral("red.flv")).isEmpty(),

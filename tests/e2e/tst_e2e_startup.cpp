@@ -88,7 +88,8 @@ bool FindDialog(Desk &desk, qint64 pid, QString &dialog, QString &main) {
 // the program started and left behind becomes the test's child, running or ended.
 QStringList Adopted() {
     QStringList children;
-    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile list(task.filePath() + QStringLiteral("/children"));
         if (list.open(QIODevice::ReadOnly))
             children += QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts);

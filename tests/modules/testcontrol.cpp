@@ -34,7 +34,9 @@ public:
         delete window_.data();
     }
 
-    QWidget *window() override { return window_; }
+    QWidget *window() override {
+        return window_;
+    }
 
     platform::InvokeResult invoke(std::string_view member, const QVariantList &args) override {
         using platform::InvokeResult;

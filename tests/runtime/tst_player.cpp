@@ -148,6 +148,15 @@ private:
     QWidget *control_;
 };
 
+// Plays the three-minute clip and asks for a pause at 1:30 at the volume given.
+void PauseMinutesAt90(Rig &rig, int volume) {
+    rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
+    QVERIFY(rig.advances(0.1));
+    rig.player().pause();
+    rig.player().seekTo(90);
+    rig.player().setVolume(volume);
+}
+
 } // namespace
 
 class TestPlayer : public QObject {
@@ -626,8 +635,7 @@ private slots:
         QTest::newRow("seven touchpad steps make none")
             << "picture" << QList<int>(7, 15) << 90.0 << 50;
         QTest::newRow("a notch up over the seek bar") << "seek" << notchUp << 95.0 << 50;
-        QTest::newRow("a notch down over the seek bar")
-            << "seek" << QList<int>{-120} << 85.0 << 50;
+        QTest::newRow("a notch down over the seek bar") << "seek" << QList<int>{-120} << 85.0 << 50;
         QTest::newRow("nothing over the play button") << "play" << notchUp << 90.0 << 50;
     }
     void wheel() {
@@ -636,17 +644,13 @@ private slots:
         QFETCH(double, position);
         QFETCH(int, volume);
         Rig rig;
-        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
-        QVERIFY(rig.advances(0.1));
+        PauseMinutesAt90(rig, 50);
         runtime::MoviePlayer &player = rig.player();
-        player.pause();
-        player.seekTo(90);
-        player.setVolume(50);
         QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 90) < 0.1 &&
                                      rig.bar().volume() == 50,
                                  kHangGuardMs);
         const runtime::BarLayout &l = rig.bar().layout();
-        const QPoint at = over == "picture" ? l.video.center()
+        const QPoint at = over == "picture"  ? l.video.center()
                           : over == "volume" ? l.volume.center()
                           : over == "seek"   ? l.seekTrack.center()
                                              : l.playPause.center();
@@ -855,12 +859,8 @@ private slots:
         QFETCH(bool, showsMuted);
         QFETCH(bool, paused);
         Rig rig;
-        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
-        QVERIFY(rig.advances(0.1));
+        PauseMinutesAt90(rig, 70);
         runtime::MoviePlayer &player = rig.player();
-        player.pause();
-        player.seekTo(90);
-        player.setVolume(70);
         player.setVolume(volumeBefore);
         if (mutedBefore)
             player.toggleMute();
@@ -901,8 +901,12 @@ private slots:
             const QPoint beside = rig.bar().layout().video.center() - QPoint(100, 0);
             return QColor(PixelAt(rig.widget().grab().toImage(), beside));
         };
-        const auto green = [&] { return shown().green() > 100 && shown().red() < 100; };
-        const auto magenta = [&] { return shown().red() > 150 && shown().green() < 100; };
+        const auto green = [&] {
+            return shown().green() > 100 && shown().red() < 100;
+        };
+        const auto magenta = [&] {
+            return shown().red() > 150 && shown().green() < 100;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(green(), kHangGuardMs);
 
         QTest::keyClick(rig.control->window(), Qt::Key_End);
