@@ -612,15 +612,15 @@ private slots:
         };
 
         QTest::mouseClick(window, Qt::LeftButton, {}, l.video.center());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
         secondPress(l.video.center());
         QVERIFY(settled(2));
-        QVERIFY(rig.player().paused());
+        QVERIFY(rig.model().paused());
 
         QTest::mouseClick(window, Qt::LeftButton, {}, l.playPause.center());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().paused(), kHangGuardMs);
         secondPress(l.playPause.center());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
     }
 
     // The wheel over the picture and the volume slider turns the volume 5 points a notch; over
@@ -650,8 +650,7 @@ private slots:
         QFETCH(int, volume);
         Rig rig;
         PauseMinutesAt90(rig, 50);
-        runtime::MoviePlayer &player = rig.player();
-        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.model().position() - 90) < 0.1 &&
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 90) < 0.1 &&
                                      rig.model().volume() == 50,
                                  kHangGuardMs);
         const runtime::BarLayout &l = rig.bar().layout();
@@ -667,7 +666,7 @@ private slots:
         }
         QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - position), 0.5, kHangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volume, kHangGuardMs);
-        QVERIFY(player.paused());
+        QVERIFY(rig.model().paused());
     }
 
     // No sound output: every device fails (forced here, for machines that have one, by
@@ -957,7 +956,7 @@ private slots:
         runtime::MoviePlayer &player = rig.player();
         player.pause();
         player.seekTo(5);
-        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.model().position() - 5) < 0.1,
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 5) < 0.1,
                                  kHangGuardMs);
         // Beside the paused picture's play button.
         const auto shown = [&] {
