@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include "FullScreenFollower.h"
 #include "NormalSizeKeeper.h"
 #include "PointerHider.h"
 #include "executable.h"
@@ -26,6 +27,10 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     SpeedButton1 = ui->SpeedButton1;
     Button1 = ui->Button1;
+    // The focus target only passes the focus on to the player: Tab never stops on it, and
+    // hidden it is nothing that assistive technology names; it takes the focus all the same.
+    Button1->hide();
+    setAcceptDrops(true);
     // The window is drawn in the button-face colour, as dialogs are.
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -44,11 +49,31 @@ TForm1::TForm1(QWidget *parent)
 
     Pointer = new PointerHider(*this);
     NormalSize = new NormalSizeKeeper(*this);
+    Follower = new FullScreenFollower(*this);
     FormCreate(this);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    Follower->Watch();
+}
+
+// A window in full screen covers the screen exactly; the window system may deliver that size
+// before it reports the state, so such a size is never taken for the normal bounds.
+void TForm1::RememberNormalBounds() {
+    if (IsFullScreen ||
+        (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QScreen *shown = screen();
+    if (shown && (geometry() == shown->geometry() || frameGeometry() == shown->geometry()))
+        return;
+    NormalOuter = frameGeometry();
+    NormalFrame = FrameMargins(NormalOuter, geometry());
 }
 
 void TForm1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
+    RememberNormalBounds();
     // The frame is known once the window manager has put it around the shown window, which
     // moves the client area; the window is then centred once more, frame included.
     const QRect frame = frameGeometry();
@@ -59,11 +84,17 @@ void TForm1::moveEvent(QMoveEvent *event) {
         move(screen->geometry().center() - QRect(QPoint(), frame.size()).center());
 }
 
+QMargins FrameMargins(const QRect &outer, const QRect &client) {
+    return QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                    outer.right() - client.right(), outer.bottom() - client.bottom());
+}
+
 // FlashPlayer goes first, with the other members, before QWidget deletes the child windows.
 TForm1::~TForm1() = default;
 
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    RememberNormalBounds();
     FormResize(this);
 }
 

@@ -7,11 +7,13 @@
 #include "messages.h"
 
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
+class FullScreenFollower;
 class NormalSizeKeeper;
 class PointerHider;
 class QPushButton;
@@ -65,12 +67,22 @@ public:
     PointerHider *Pointer = nullptr;
     // Holds the saved client size until the window system confirms that full screen is left.
     NormalSizeKeeper *NormalSize = nullptr;
+    // Brings the mode into line when the window system changes full screen by itself.
+    FullScreenFollower *Follower = nullptr;
+    // The outer bounds and the frame of the window as it last showed in its normal state.
+    QRect NormalOuter;
+    QMargins NormalFrame;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void RememberNormalBounds();
+
     std::unique_ptr<Ui::TForm1> ui;
     // Whether the first placement has been corrected for the window manager's frame.
     bool FrameCentred = false;
@@ -83,6 +95,9 @@ std::string PathToFileUrl(const std::string &path);
 
 // The file-name part of a path: the text after its last "/", or all of it without one.
 std::string FileNamePart(const std::string &path);
+
+// The frame around a window's client area: the margins from its client to its outer bounds.
+QMargins FrameMargins(const QRect &outer, const QRect &client);
 
 // Enters full-screen mode when on is true and leaves it when false, reloading the movie.
 void SetFullScreen(TForm1 &form, bool on);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FullScreenFollower.h"
 #include "NormalSizeKeeper.h"
 #include "PointerHider.h"
 #include "desktopsession.h"
@@ -29,26 +30,44 @@ void SetStayOnTop(QWidget &form, bool on) {
         window->setFlags(flags);
 }
 
+// Whether the window system already shows the window in full screen: the window manager or
+// the compositor put it there (or took it out) before the program's mode followed.
+bool ShownFullScreen(const QWidget &form) {
+    const QWindow *window = form.windowHandle();
+    return window && window->windowStates().testFlag(Qt::WindowFullScreen);
+}
+
+// Keeps the outer bounds and the frame of the window, to be given back when full screen is
+// left. When the window system went to full screen by itself, the bounds it had before are
+// those the window last showed in its normal state.
+void SaveBounds(TForm1 &form) {
+    QRect outer = form.frameGeometry();
+    QRect client = form.geometry();
+    if (ShownFullScreen(form) && form.NormalOuter.isValid()) {
+        outer = form.NormalOuter;
+        client = outer - form.NormalFrame;
+    }
+    form.SavedLeft = outer.x();
+    form.SavedTop = outer.y();
+    form.SavedWidth = outer.width();
+    form.SavedHeight = outer.height();
+    form.SavedFrame = FrameMargins(outer, client);
+    form.SavedMaximized = form.isMaximized();
+}
+
 } // namespace
 
 // Full screen is the window manager's full-screen state (a window without a border, covering
 // the whole screen) together with the above state; leaving gives back the saved bounds, or the
-// maximised state the window left from.
+// maximised state the window left from. When the window system has already changed the state
+// by itself, the same steps bring the rest of the window and the program into line with it.
 void SetFullScreen(TForm1 &form, bool on) {
+    const bool shown = ShownFullScreen(form);
     if (on) {
-        const QRect outer = form.frameGeometry();
-        form.SavedLeft = outer.x();
-        form.SavedTop = outer.y();
-        form.SavedWidth = outer.width();
-        form.SavedHeight = outer.height();
-        const QRect client = form.geometry();
-        form.SavedFrame =
-            QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                     outer.right() - client.right(), outer.bottom() - client.bottom());
-        form.SavedMaximized = form.isMaximized();
+        SaveBounds(form);
         // The window manager fills the screen the window is on: bring it to the primary one.
         const QScreen *primary = QGuiApplication::primaryScreen();
-        if (primary && form.screen() != primary)
+        if (!shown && primary && form.screen() != primary)
             form.move(primary->geometry().topLeft());
         SetStayOnTop(form, true);
         // A maximised window stays maximised beneath full screen, as Qt's own showFullScreen
@@ -69,10 +88,14 @@ void SetFullScreen(TForm1 &form, bool on) {
             const QRect outer(form.SavedLeft, form.SavedTop, form.SavedWidth, form.SavedHeight);
             const QRect client = outer - form.SavedFrame;
             form.setGeometry(client);
-            form.NormalSize->Expect(client.size());
+            // Held until the window system answers, unless it has left full screen by itself:
+            // its answer is then already in, and the size just set is the last word.
+            if (shown)
+                form.NormalSize->Expect(client.size());
         }
         form.IsFullScreen = false;
     }
+    form.Follower->Requested();
     form.Pointer->Watch(form.IsFullScreen);
     form.OpenMovie(form.CurrentMovie);
 }

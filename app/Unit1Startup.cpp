@@ -38,6 +38,10 @@ void TForm1::Timer1Timer(QObject * /*Sender*/) {
                         QStringLiteral("Install Flash ActiveX 10."), QMessageBox::Ok, this);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
+        // The system asked the program to end while the message showed (at logout, say): the
+        // message was not answered, and nothing is started on the way out.
+        if (platform::Application::Ending())
+            return;
         // Whether the installer could be started is not looked at: the program ends anyway.
         platform::ShellExecute(this, "open", platform::ExecutableDir() + InstallerFile, "", "",
                                platform::SW_SHOWNORMAL);

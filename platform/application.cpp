@@ -37,6 +37,10 @@ Application *Application::Instance() {
     return static_cast<Application *>(QCoreApplication::instance());
 }
 
+bool Application::Ending() {
+    return TerminationSignals::Ending();
+}
+
 void Application::SetOnMessage(MessageHook hook) {
     hook_ = std::move(hook);
 }

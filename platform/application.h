@@ -38,6 +38,10 @@ public:
     void SetOnMessage(MessageHook hook);
     const MessageHook &OnMessage() const { return hook_; }
 
+    // Whether the program is ending: the system asked it to end, or its event loop is done.
+    // Whatever a handler was about to do next is then left undone.
+    static bool Ending();
+
     // The default error handler: a message box titled with the application title, with a
     // stop icon and an OK button. The program runs on.
     void ShowException(const std::exception &error);

@@ -18,8 +18,15 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end is what the handler sees; one process, one pair.
 int gWake[2] = {-1, -1};
+// Set by the first request to end, and once the event loop is on its way out.
+volatile std::sig_atomic_t gEnding = 0;
 
-void Wake(int) {
+void Wake(int signal) {
+    // Ending already: tearing the player down may take long or hang on a stuck sound server,
+    // and a second request means now, with the status a shell gives a killed program.
+    if (gEnding)
+        ::_exit(128 + signal);
+    gEnding = 1;
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up: the lost byte changes nothing.
@@ -45,6 +52,12 @@ TerminationSignals::TerminationSignals(QObject *parent)
     // Audio libraries that install handlers of their own do so only where none is installed;
     // SDL, which the engine may pick for sound, is also told to leave them alone.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    // Once the event loop ends, nothing is left to wake: the next request ends at once.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { gEnding = 1; });
+}
+
+bool TerminationSignals::Ending() {
+    return gEnding != 0;
 }
 
 TerminationSignals::~TerminationSignals() {

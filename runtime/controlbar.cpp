@@ -12,7 +12,7 @@ namespace runtime {
 namespace {
 
 constexpr int kTimeWidth = 40;
-constexpr int kVolumeWidth = 16;
+constexpr int kVolumeWidth = 48; // a point in about two pixels
 // The narrowest seek bar still worth dragging on.
 constexpr int kMinSeekWidth = 30;
 // Between neighbouring parts.
@@ -190,7 +190,7 @@ QString ControlBar::toolTip(QPoint point) const {
             return model_.soundProblem();
         return KeyToolTip({PlayerAction::VolumeUp, PlayerAction::VolumeDown}).arg(model_.volume());
     case Part::FullScreen:
-        return tr("Full screen");
+        return fullScreen_ ? tr("Leave full screen (Esc)") : tr("Full screen");
     case Part::Seek:
         if (const std::optional<double> time = pointedTime(point))
             return timeText(*time);

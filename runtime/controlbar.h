@@ -66,6 +66,9 @@ public:
     // A time in the format both of the bar's labels use for this movie.
     QString timeText(double seconds) const;
 
+    // Whether the window the control is in fills the screen: the full-screen button then
+    // leaves full screen, and its tip says how else to.
+    void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     // The play/pause button's face: pause while the movie plays.
     bool showsPause() const;
     // The position the bar shows: where the user drags to while dragging, and where the drag
@@ -100,6 +103,7 @@ private:
 
     const PlaybackModel &model_;
     BarLayout layout_;
+    bool fullScreen_ = false;
     Part dragging_ = Part::None;
     double dragPosition_ = 0;
     // Where a seek by drag was let go, shown until the engine reports a position.

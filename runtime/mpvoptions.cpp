@@ -45,6 +45,11 @@ constexpr MpvOption kOptions[] = {
     // stays off, whatever FFmpeg's default.
     {"demuxer", "lavf"},
     {"demuxer-lavf-o", "protocol_whitelist=file,format_whitelist=[flv,mov],enable_drefs=0"},
+    // Exact seeks start reading a second before their target. FFmpeg's FLV reader, with no
+    // index of keyframes in the file, otherwise can land past a target near the end: the seek
+    // then ends at the end of the file with no new picture, and the one from before the seek
+    // stays on the screen.
+    {"hr-seek-demuxer-offset", "1"},
     // Stay alive between files and keep the last frame on screen at the end.
     {"idle", "yes"},
     {"keep-open", "yes"},

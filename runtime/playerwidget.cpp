@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,7 @@ bool PlayerWidget::event(QEvent *event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
+    bar_.setFullScreen(window()->isFullScreen());
     const QString text = bar_.toolTip(help->pos());
     if (text.isEmpty()) {
         QToolTip::hideText();
@@ -238,12 +240,40 @@ void PlayerWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     // Qt delivers the second press of a double click as this event alone. It is a press like
     // any other when this control saw the first; when the first went elsewhere (it switched
     // to full screen, and this control replaced the one that got it), the second was not
-    // meant for this control.
-    if (event->button() == Qt::LeftButton && !std::exchange(sawFirstPress_, false)) {
-        event->accept();
-        return;
+    // meant for this control. On the picture the first press already paused or played: a
+    // double click there is one toggle, not a pause and a play at once.
+    if (event->button() == Qt::LeftButton) {
+        const bool sawFirst = std::exchange(sawFirstPress_, false);
+        if (!sawFirst || bar_.hitTest(event->position().toPoint()) == ControlBar::Part::None) {
+            event->accept();
+            return;
+        }
     }
     mousePressEvent(event);
+}
+
+void PlayerWidget::wheelEvent(QWheelEvent *event) {
+    const ControlBar::Part part = bar_.hitTest(event->position().toPoint());
+    const bool onVolume = part == ControlBar::Part::None || part == ControlBar::Part::Volume;
+    if (!onVolume && part != ControlBar::Part::Seek) {
+        event->ignore();
+        return;
+    }
+    // Touchpads scroll in small steps: they add up to whole notches, kept for the part they
+    // were made over.
+    if (part != wheelPart_)
+        wheelDelta_ = 0;
+    wheelPart_ = part;
+    wheelDelta_ += event->angleDelta().y();
+    const int notches = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelDelta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) {
+        if (onVolume)
+            player_.changeVolume(notches * kVolumeStepPoints);
+        else
+            player_.seekBy(notches * player_.seekStep());
+    }
+    event->accept();
 }
 
 void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {

@@ -37,6 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -61,6 +62,9 @@ private:
     // Whether the left press that a double click follows came to this control.
     bool sawFirstPress_ = false;
     bool showsPointedTime_ = false;
+    // The wheel's turn not yet made into whole notches, and the part it was made over.
+    int wheelDelta_ = 0;
+    ControlBar::Part wheelPart_ = ControlBar::Part::None;
 };
 
 } // namespace runtime

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 using platform::TMsg;
@@ -164,9 +165,9 @@ private slots:
 
     void nothingFilteredBeforeTheFirstMovie() {
         auto form = ShownForm();
-        form->Button1->setFocus();
+        form->SpeedButton1->setFocus();
         EventSpy atForm(form.get());
-        EventSpy focused(form->Button1);
+        EventSpy focused(form->SpeedButton1);
 
         Click(*form, QPoint(10, 10), Qt::RightButton);
         Click(*form, QPoint(427, 267));

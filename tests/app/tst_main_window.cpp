@@ -9,13 +9,37 @@
 #include "shownform.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+namespace {
+
+// Drags urls over the window's centre and drops them there, as a file manager does; returns
+// whether the window took the drop.
+bool Drop(TForm1 &form, const QList<QUrl> &urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -145,6 +169,79 @@ private slots:
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!form->SpeedButton1->isDown());
         QCOMPARE(closer.answered(), 1);
+    }
+
+    // The focus target passes the focus on and is nothing else: once a movie is open, Tab keeps
+    // the focus on the player, and assistive technology finds no "Button1" to announce.
+    void focusTargetStaysUnseen() {
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
+        auto form = ShownForm();
+        form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        QWidget *control = form->FlashPlayer->Handle();
+        control->setFocusPolicy(Qt::StrongFocus);   // as the real player's is
+        form->resize(form->size() + QSize(10, 10)); // the layout passes the focus once more
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), control);
+
+        QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(form.get())};
+        QStringList shown;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            if (!node || node->state().invisible)
+                continue;
+            shown.append(node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                pending.append(node->child(i));
+        }
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(!shown.contains(QStringLiteral("Button1")), qPrintable(shown.join(u',')));
+    }
+
+    // Files dropped on the window before a movie is open: one local file opens as the open
+    // dialog's would; several, or one that is not on this computer, are refused with the
+    // program's failure message. Once a movie is open, drops are not taken.
+    void dropsOpenOneLocalFile_data() {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<bool>("opens");
+        const QUrl red = QUrl::fromLocalFile(beside::Fixture("red.flv"));
+        const QUrl blue = QUrl::fromLocalFile(beside::Fixture("blue.flv"));
+        QTest::newRow("one local file") << QList<QUrl>{red} << true;
+        QTest::newRow("two local files") << QList<QUrl>{red, blue} << false;
+        QTest::newRow("a web address")
+            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/red.flv"))} << false;
+    }
+    void dropsOpenOneLocalFile() {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(bool, opens);
+        beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
+        auto form = ShownForm();
+        QStringList messages;
+        ModalAnswerer<QMessageBox> answerer([&](QMessageBox &box) {
+            QCOMPARE(box.icon(), QMessageBox::Critical);
+            messages.append(box.text());
+            box.accept();
+        });
+        QCOMPARE(Drop(*form, urls), true);
+        if (opens) {
+            QTRY_VERIFY(form->PlayerCreated);
+            QCOMPARE(form->CurrentMovie, urls.constFirst().toLocalFile().toStdString());
+            QVERIFY(form->FlashPlayer);
+            QVERIFY(!form->SpeedButton1->isVisible());
+        } else {
+            QTRY_COMPARE(messages.size(), 1);
+            QVERIFY(!form->PlayerCreated);
+            QVERIFY(form->SpeedButton1->isVisible());
+        }
+
+        // Playing, the window takes no more drops.
+        form->OpenMovie(beside::Fixture("blue.flv").toStdString());
+        QCOMPARE(Drop(*form, {QUrl::fromLocalFile(beside::Fixture("red.flv"))}), false);
+        QTest::qWait(0);
+        QCOMPARE(form->CurrentMovie, beside::Fixture("blue.flv").toStdString());
+        QCOMPARE(messages.size(), opens ? 0 : 1);
     }
 
     void controlThatCannotBeCreated() {

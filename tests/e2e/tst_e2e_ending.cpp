@@ -1,7 +1,9 @@
 // The real program ends cleanly when the system asks it to, as at logout, from kill or from the
 // terminal, on an X screen and on a Wayland compositor: while a movie plays with its sound on
 // SDL (whose audio start would otherwise take the program's signals for itself), SIGTERM,
-// SIGINT and SIGHUP each close it as closing its window does, with status 0.
+// SIGINT and SIGHUP each close it as closing its window does, with status 0. A second request
+// while it ends, with a player that takes long to be torn down, ends it at once with the status
+// a shell gives a program the signal killed.
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -45,6 +47,43 @@ private slots:
         QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.Process().exitCode(), 0);
+    }
+
+    void endsAtOnceOnASecondRequest_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "SIGTERM, then SIGINT") << SIGTERM << SIGINT;
+            desk::Row(platform, "SIGINT, then SIGTERM") << SIGINT << SIGTERM;
+        }
+    }
+    void endsAtOnceOnASecondRequest() {
+        QFETCH(Platform, platform);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Running run;
+        run.process.setProcessEnvironment(desk.environment());
+        // A player that takes a minute to be torn down.
+        run.process.start(beside::MakeProgramTree(dir.path(), beside::TestModule("lingering")),
+                          {beside::Fixture("red.flv")});
+        QVERIFY(run.process.waitForStarted());
+        const qint64 pid = run.process.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.windowOf(pid, QStringLiteral("red.flv")).isEmpty(),
+                                 desk::kWindowBound);
+
+        QCOMPARE(::kill(pid_t(pid), first), 0);
+        // Ending: the window is gone, the player is being torn down.
+        QTRY_VERIFY_WITH_TIMEOUT(desk.windowsOf(pid).isEmpty(), desk::kWindowBound);
+        QCOMPARE(run.process.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(pid), second), 0);
+        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 128 + second);
     }
 };
 

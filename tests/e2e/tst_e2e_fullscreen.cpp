@@ -104,6 +104,71 @@ private slots:
         QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
     }
 
+    // The window manager (or the compositor) changes full screen by itself, as its own shortcut
+    // does: the program follows it, so that the next click on the full-screen button or Esc
+    // does what a person expects of the state the window shows.
+    void followsTheWindowManager_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<bool>("managerEnters");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "the manager leaves, the button enters again") << false;
+            desk::Row(platform, "the manager enters, Esc leaves") << true;
+        }
+    }
+    void followsTheWindowManager() {
+        QFETCH(Platform, platform);
+        QFETCH(bool, managerEnters);
+        Desk &desk = Desk::Of(platform);
+        Program program(desk);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        const QRect client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                 desk::kPictureBound);
+        const QRect outer = desk.outerGeometry(window);
+        const QRect screen = desk.screen();
+        const QPoint hotSpot = desk::FullScreenButton(client);
+        const auto inFullScreen = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+            QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
+            // The program's own full screen: above the others, the pointer hidden at rest.
+            QTRY_COMPARE_WITH_TIMEOUT(KeptAbove(desk, window), platform == Platform::X11,
+                                      desk::kWindowBound);
+            QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                desk::Near(desk.pixelAt(screen.center() + QPoint(440, 300)), Red),
+                desk::kPictureBound);
+        };
+        const auto asBefore = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+            QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
+            QVERIFY(desk.hasFrame(window));
+            QTRY_VERIFY_WITH_TIMEOUT(!KeptAbove(desk, window), desk::kWindowBound);
+            QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                     desk::kPictureBound);
+        };
+
+        if (managerEnters) {
+            desk.setFullScreen(window, true);
+            inFullScreen();
+            desk.movePointer(screen.center());
+            QTRY_VERIFY_WITH_TIMEOUT(desk.pointerShows(), desk::kWindowBound);
+            desk.key(QStringLiteral("Escape"));
+            asBefore();
+        } else {
+            desk.click(hotSpot);
+            inFullScreen();
+            desk.setFullScreen(window, false);
+            asBefore();
+            QVERIFY(desk.pointerShows());
+            // The button enters full screen again rather than leaving a mode the window is
+            // no longer in.
+            desk.click(hotSpot);
+            inFullScreen();
+        }
+        QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
+    }
+
     // A maximised window goes to full screen and comes back maximised, exactly as it was.
     void fromMaximisedAndBack_data() { desk::PlatformRows(); }
     void fromMaximisedAndBack() {

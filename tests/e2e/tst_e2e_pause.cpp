@@ -1,7 +1,8 @@
 // A pause that sticks, as a person meets it on an X screen with a window manager and on a
 // Wayland compositor: the real program plays a movie named on its command line; the person
-// pauses it with the control bar's button or with Space, resizes the window, and the movie
-// is still paused at the new size; Space then plays it on.
+// pauses it with the control bar's button or with Space (also after a Tab, which keeps the
+// focus on the player), resizes the window, and the movie is still paused at the new size;
+// Space then plays it on.
 
 #include "beside.h"
 #include "desk.h"
@@ -34,15 +35,17 @@ class TestE2ePause : public QObject {
 private slots:
     void pauseOutlastsAResize_data() {
         desk::AddPlatformColumn();
-        QTest::addColumn<bool>("withButton"); // the bar's button, or Space
+        QTest::addColumn<QStringList>("keys"); // the keys pressed, or the bar's button if none
         for (Platform platform : desk::kPlatforms) {
-            desk::Row(platform, "the bar's button") << true;
-            desk::Row(platform, "Space") << false;
+            desk::Row(platform, "the bar's button") << QStringList();
+            desk::Row(platform, "Space") << QStringList{QStringLiteral("space")};
+            desk::Row(platform, "Tab, then Space")
+                << QStringList{QStringLiteral("Tab"), QStringLiteral("space")};
         }
     }
     void pauseOutlastsAResize() {
         QFETCH(Platform, platform);
-        QFETCH(bool, withButton);
+        QFETCH(QStringList, keys);
         Desk &desk = Desk::Of(platform);
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
         Program program(desk, beside::Fixture("red_then_blue.flv"));
@@ -53,10 +56,10 @@ private slots:
                                  desk::kPictureBound);
 
         desk.activate(window);
-        if (withButton)
+        if (keys.isEmpty())
             desk.click(PlayPauseButton(client));
-        else
-            desk.key(QStringLiteral("space"));
+        for (const QString &key : keys)
+            desk.key(key);
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(PictureCentre(client)), PausedMark),
                                  desk::kPictureBound);
 

@@ -10,13 +10,19 @@
 #include "testmain.h"
 #include "xscreen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 using desk::Desk;
 using desk::Platform;
@@ -79,12 +85,33 @@ bool FindDialog(Desk &desk, qint64 pid, QString &dialog, QString &main) {
     return !dialog.isEmpty() && !main.isEmpty();
 }
 
+// The processes this test adopted: with the test as the subreaper of its descendants, whatever
+// the program started and left behind becomes the test's child, running or ended.
+QStringList Adopted() {
+    QStringList children;
+    for (const QFileInfo &task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(task.filePath() + QStringLiteral("/children"));
+        if (list.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts);
+    }
+    return children;
+}
+
+// Waits for the adopted processes to end and lets them go.
+void ReleaseAdopted() {
+    for (const QString &child : Adopted())
+        ::waitpid(child.toInt(), nullptr, 0);
+}
+
 } // namespace
 
 class TestE2EStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0); }
+
     // The message comes first; the installer starts only once it is answered; then the
     // program ends, and the movie it was given never opened.
     void refusesWithoutUsableRuntime_data() {
@@ -141,6 +168,49 @@ private slots:
         QFile marked(mark);
         QVERIFY(marked.open(QIODevice::ReadOnly));
         QCOMPARE(marked.readAll().trimmed(), QByteArray("0")); // started with no arguments
+        // The installer the program started is this test's now.
+        QVERIFY(!Adopted().isEmpty());
+        ReleaseAdopted();
+    }
+
+    // A request to end while the message shows (a logout, kill, Ctrl+C) ends the program
+    // without the installer: the message was never answered.
+    void endsUnansweredOnRequest_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<int>("signal");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "SIGTERM") << SIGTERM;
+            desk::Row(platform, "SIGINT") << SIGINT;
+        }
+    }
+    void endsUnansweredOnRequest() {
+        QFETCH(Platform, platform);
+        QFETCH(int, signal);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = beside::MakeProgramTree(dir.path(), QString());
+        const QString mark = dir.filePath(QStringLiteral("installer-ran"));
+        WriteInstallerStandIn(dir.path(), mark);
+        ReleaseAdopted();
+
+        Running run;
+        run.process.setProcessEnvironment(desk.environment());
+        run.process.start(program, {beside::Fixture("red.flv")});
+        QVERIFY(run.process.waitForStarted());
+        QString box;
+        QString main;
+        QTRY_VERIFY_WITH_TIMEOUT(FindDialog(desk, run.process.processId(), box, main),
+                                 desk::kWindowBound);
+        QCOMPARE(::kill(pid_t(run.process.processId()), signal), 0);
+        QVERIFY(run.process.waitForFinished(desk::kWindowBound));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+        // An installer started on the way out would be this test's child now, running or
+        // ended, as in the refusal answered above.
+        QCOMPARE(Adopted(), QStringList());
+        QVERIFY(!QFile::exists(mark));
     }
 
     // With the runtime, the one argument plays at once: its colour fills the window and its

@@ -2,7 +2,8 @@
 // control that reports the version it was built with, or fails the version call when built
 // without one, and accepts the calls that opening a movie makes, noting the URL it was
 // given and how often it was told to play, and failing to load any URL that holds
-// "unloadable". Built from the control
+// "unloadable". Built to linger, it takes a minute to be torn down once it was given a
+// movie, as an engine stuck on its sound server does. Built from the control
 // contract alone, as a real runtime module is.
 
 #include "facts.h"
@@ -11,7 +12,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -24,9 +27,17 @@ public:
         window_->hide();
     }
     // The owner may have deleted the window with its other children already.
-    ~TestControl() override { delete window_.data(); }
+    ~TestControl() override {
+#ifdef TEST_CONTROL_LINGER
+        if (loaded_)
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+#endif
+        delete window_.data();
+    }
 
-    QWidget *window() override { return window_; }
+    QWidget *window() override {
+        return window_;
+    }
 
     platform::InvokeResult invoke(std::string_view member, const QVariantList &args) override {
         using platform::InvokeResult;
@@ -40,6 +51,7 @@ public:
         // What the host asked for is left on the window, where a test can read it.
         if (member == "LoadMovie") {
             window_->setProperty("loadedUrl", args.value(1));
+            loaded_ = true;
             // A way for a test to make opening a movie fail.
             if (args.value(1).toString().contains(u"unloadable"))
                 return InvokeResult::fail(QStringLiteral("The movie cannot be loaded"));
@@ -54,6 +66,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    bool loaded_ = false;
 };
 
 } // namespace

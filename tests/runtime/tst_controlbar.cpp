@@ -145,6 +145,8 @@ private slots:
         QVERIFY(l.total.right() < l.volume.left());
         QVERIFY(l.volume.right() < l.fullScreen.left());
         QVERIFY(l.seek.width() > 200);
+        // Wide enough for a hand: about two points of volume a pixel.
+        QCOMPARE_GE(l.volume.width(), 48);
         // Too small for a picture: no negative sizes anywhere.
         const BarLayout tiny = BarLayout::forSize({5, 5});
         QVERIFY(tiny.video.height() >= 0 && tiny.video.width() >= 0);
@@ -156,9 +158,9 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QStringList all{"play", "seek", "elapsed", "total", "volume", "mute"};
         QTest::newRow("host default") << 480 << all;
-        QTest::newRow("just room for all") << 217 << all;
+        QTest::newRow("just room for all") << 249 << all;
         QTest::newRow("volume slider goes first")
-            << 216 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+            << 248 << QStringList{"play", "seek", "elapsed", "total", "mute"};
         QTest::newRow("just room for the total")
             << 197 << QStringList{"play", "seek", "elapsed", "total", "mute"};
         QTest::newRow("then the total") << 196 << QStringList{"play", "seek", "elapsed", "mute"};
@@ -294,26 +296,27 @@ private slots:
     // Through the control's own tooltip event, as Qt sends it when the pointer rests.
     void toolTipEventsOnTheControl_data() {
         QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("fullScreen"); // the control's window fills the screen
         QTest::addColumn<QString>("text");
-        QTest::newRow("play") << "play"
-                              << "Play (Space)";
-        QTest::newRow("mute") << "mute"
-                              << "Mute (M)";
-        QTest::newRow("volume") << "volume"
-                                << "Volume: 100 % (Up/Down)";
-        QTest::newRow("full screen") << "full screen"
-                                     << "Full screen";
-        QTest::newRow("seek bar with nothing loaded") << "seek middle"
-                                                      << "";
-        QTest::newRow("picture") << "picture"
-                                 << "";
+        QTest::newRow("play") << "play" << false << "Play (Space)";
+        QTest::newRow("mute") << "mute" << false << "Mute (M)";
+        QTest::newRow("volume") << "volume" << false << "Volume: 100 % (Up/Down)";
+        QTest::newRow("full screen") << "full screen" << false << "Full screen";
+        QTest::newRow("full screen, in full screen")
+            << "full screen" << true << "Leave full screen (Esc)";
+        QTest::newRow("seek bar with nothing loaded") << "seek middle" << false << "";
+        QTest::newRow("picture") << "picture" << false << "";
     }
     void toolTipEventsOnTheControl() {
         QFETCH(QString, part);
+        QFETCH(bool, fullScreen);
         QFETCH(QString, text);
         runtime::PlayerWidget control({10, 0}, nullptr);
         control.resize(480, 286);
-        control.show();
+        if (fullScreen)
+            control.showFullScreen();
+        else
+            control.show();
         QVERIFY(QTest::qWaitForWindowExposed(&control));
         const BarLayout &l = control.bar().layout();
         const QPoint point = PointOn(l, part);

@@ -27,6 +27,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
@@ -148,6 +149,15 @@ protected:
 private:
     QWidget *control_;
 };
+
+// Plays the three-minute clip and asks for a pause at 1:30 at the volume given.
+void PauseMinutesAt90(Rig &rig, int volume) {
+    rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
+    QVERIFY(rig.advances(0.1));
+    rig.player().pause();
+    rig.player().seekTo(90);
+    rig.player().setVolume(volume);
+}
 
 } // namespace
 
@@ -550,6 +560,89 @@ private slots:
         QVERIFY(!rig.model().paused());
     }
 
+    // A double click on the picture is one toggle: the first press pauses, and the second,
+    // which Qt delivers as the double click once the engine has paused, leaves it paused. On
+    // the bar's button the second press is a press like any other.
+    void doubleClickOnThePictureIsOneToggle() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWindow *window = rig.owner.windowHandle();
+        QWidget *control = rig.control->window();
+        const runtime::BarLayout &l = rig.bar().layout();
+        const auto secondPress = [&](QPoint at) {
+            QMouseEvent press(QEvent::MouseButtonDblClick, at, control->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &release);
+        };
+        // The engine has answered every request made before it reports this seek.
+        const auto settled = [&](double seconds) {
+            rig.player().seekTo(seconds);
+            return QTest::qWaitFor([&] { return qAbs(rig.model().position() - seconds) < 0.1; },
+                                   kHangGuardMs);
+        };
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, l.video.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        secondPress(l.video.center());
+        QVERIFY(settled(2));
+        QVERIFY(rig.model().paused());
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, l.playPause.center());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().paused(), kHangGuardMs);
+        secondPress(l.playPause.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+    }
+
+    // The wheel over the picture and the volume slider turns the volume 5 points a notch; over
+    // the seek bar it seeks by the player's step; touchpads' small steps add up to notches.
+    // On a three-minute clip paused at 1:30 at half volume.
+    void wheel_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QList<int>>("steps"); // eighths of a degree, one event each
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("volume");
+        const QList<int> notchUp{120};
+        QTest::newRow("a notch up over the picture") << "picture" << notchUp << 90.0 << 55;
+        QTest::newRow("two notches down over the volume slider")
+            << "volume" << QList<int>{-120, -120} << 90.0 << 40;
+        QTest::newRow("eight touchpad steps make a notch")
+            << "picture" << QList<int>(8, 15) << 90.0 << 55;
+        QTest::newRow("seven touchpad steps make none")
+            << "picture" << QList<int>(7, 15) << 90.0 << 50;
+        QTest::newRow("a notch up over the seek bar") << "seek" << notchUp << 95.0 << 50;
+        QTest::newRow("a notch down over the seek bar") << "seek" << QList<int>{-120} << 85.0 << 50;
+        QTest::newRow("nothing over the play button") << "play" << notchUp << 90.0 << 50;
+    }
+    void wheel() {
+        QFETCH(QString, over);
+        QFETCH(QList<int>, steps);
+        QFETCH(double, position);
+        QFETCH(int, volume);
+        Rig rig;
+        PauseMinutesAt90(rig, 50);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 90) < 0.1 &&
+                                     rig.model().volume() == 50,
+                                 kHangGuardMs);
+        const runtime::BarLayout &l = rig.bar().layout();
+        const QPoint at = over == "picture"  ? l.video.center()
+                          : over == "volume" ? l.volume.center()
+                          : over == "seek"   ? l.seekTrack.center()
+                                             : l.playPause.center();
+        QWidget *control = rig.control->window();
+        for (int step : steps) {
+            QWheelEvent turn(at, control->mapToGlobal(at), QPoint(0, step / 3), QPoint(0, step),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &turn);
+        }
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - position), 0.5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volume, kHangGuardMs);
+        QVERIFY(rig.model().paused());
+    }
+
     // No sound output: every device fails (forced here, for machines that have one, by
     // asking for the ALSA output with a configuration that knows no device), and the engine
     // plays to nowhere. The volume control shows that nothing is heard and its tooltip says
@@ -801,12 +894,8 @@ private slots:
         QFETCH(bool, showsMuted);
         QFETCH(bool, paused);
         Rig rig;
-        rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
-        QVERIFY(rig.advances(0.1));
+        PauseMinutesAt90(rig, 70);
         runtime::MoviePlayer &player = rig.player();
-        player.pause();
-        player.seekTo(90);
-        player.setVolume(70);
         player.setVolume(volumeBefore);
         if (mutedBefore)
             player.toggleMute();
@@ -824,6 +913,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(player.model().paused(), paused, kHangGuardMs);
         if (!paused)
             QVERIFY(rig.advances());
+    }
+
+    // End on a movie paused in its middle shows its last picture, whatever the keyframes: a
+    // 20-second clip, green for 10 seconds and magenta after, paused at 0:05.
+    void endShowsTheLastPicture_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::newRow("H.264, one keyframe") << "ending_h264.flv";
+        QTest::newRow("Sorenson, a keyframe every 10 s") << "ending_sorenson.flv";
+    }
+    void endShowsTheLastPicture() {
+        QFETCH(QString, clip);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture(clip.toUtf8().constData())));
+        QVERIFY(rig.advances(0.1));
+        runtime::MoviePlayer &player = rig.player();
+        player.pause();
+        player.seekTo(5);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 5) < 0.1,
+                                 kHangGuardMs);
+        // Beside the paused picture's play button.
+        const auto shown = [&] {
+            const QPoint beside = rig.bar().layout().video.center() - QPoint(100, 0);
+            return QColor(PixelAt(rig.widget().grab().toImage(), beside));
+        };
+        const auto green = [&] {
+            return shown().green() > 100 && shown().red() < 100;
+        };
+        const auto magenta = [&] {
+            return shown().red() > 150 && shown().green() < 100;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(green(), kHangGuardMs);
+
+        QTest::keyClick(rig.control->window(), Qt::Key_End);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), rig.model().duration() - 0.2,
+                                     kHangGuardMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(magenta(), qPrintable(shown().name()), kHangGuardMs);
     }
 
     // A volume of 0 shows on the mute button as muted does.

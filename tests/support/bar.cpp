@@ -21,8 +21,8 @@ QPoint FullScreenButton(const QRect &client) {
 }
 
 QPoint VolumeSlider(const QRect &client, double fraction) {
-    // From 72 to 57 pixels in from the right edge, in the bar's middle row.
-    const int x = client.x() + client.width() - 72 + int(std::lround(fraction * 15));
+    // From 104 to 57 pixels in from the right edge (48 wide), in the bar's middle row.
+    const int x = client.x() + client.width() - 104 + int(std::lround(fraction * 47));
     return QPoint(x, client.bottom() - 10);
 }
 

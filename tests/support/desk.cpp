@@ -78,6 +78,11 @@ public:
                      {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"),
                       QStringLiteral("add,maximized_vert,maximized_horz")});
     }
+    void setFullScreen(const QString &window, bool on) override {
+        xscreen::Run(QStringLiteral("wmctrl"),
+                     {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"),
+                      on ? QStringLiteral("add,fullscreen") : QStringLiteral("remove,fullscreen")});
+    }
     void movePointer(QPoint at) override { xscreen::MovePointer(at.x(), at.y()); }
     void click(QPoint at, int button) override { xscreen::Click(at.x(), at.y(), button); }
     void key(const QString &keys) override { xscreen::Key(keys); }
@@ -259,6 +264,10 @@ public:
         const Window w = find(window);
         if (w.valid)
             request(QStringLiteral("close %1 %2").arg(w.pid).arg(w.surface));
+    }
+    void setFullScreen(const QString &window, bool on) override {
+        const Window w = find(window);
+        request(QStringLiteral("fullscreen %1 %2").arg(w.pid).arg(on ? 1 : 0));
     }
     // Weston's shell gives the focus to the window clicked: its title bar, here.
     void activate(const QString &window) override {

@@ -67,6 +67,9 @@ public:
     virtual void move(const QString &window, QPoint topLeft) = 0;
     // Maximises the window, as its frame's maximise button does.
     virtual void maximize(const QString &window) = 0;
+    // Puts the window into full screen or takes it out, as the window manager's or the
+    // compositor's own shortcut does, without the program asking.
+    virtual void setFullScreen(const QString &window, bool on) = 0;
     // Gives the window the keyboard focus.
     virtual void activate(const QString &window) = 0;
     // Closes the window as the desktop does when asked to: its close button, its menu, a panel.

@@ -9,6 +9,7 @@
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
  * - the screen's size; a window put in a place, as dragging it there would; a resize request to
  *   a window, as an interactive resize sends it; a request to close, as a panel's close sends it;
+ * - a window put into full screen or taken out of it by the compositor, as its own shortcut does;
  * - the idle-inhibit protocol, which this weston lacks, recording which windows hold an
  *   inhibitor: it stands for the desktop's idle handling.
  *
@@ -289,6 +290,31 @@ static void close_window(struct connection *c, int pid, unsigned surface) {
     reply(c, "error no such window\n");
 }
 
+/* Puts a window into full screen or takes it out, as the compositor's own shortcut would: the
+ * window is told its new state and size (the screen's, or its own choice), and the shell
+ * follows once the window has taken it. */
+static void fullscreen_window(struct connection *c, int pid, int on) {
+    struct weston_compositor *compositor = c->probe->compositor;
+    struct weston_view *view;
+    wl_list_for_each(view, &compositor->view_list, link) {
+        struct weston_desktop_surface *window = weston_surface_get_desktop_surface(view->surface);
+        if (window && weston_desktop_surface_get_pid(window) == pid) {
+            struct weston_output *output =
+                wl_list_empty(&compositor->output_list)
+                    ? NULL
+                    : wl_container_of(compositor->output_list.next, output, link);
+            weston_desktop_surface_set_fullscreen(window, on != 0);
+            if (on && output)
+                weston_desktop_surface_set_size(window, output->width, output->height);
+            else
+                weston_desktop_surface_set_size(window, 0, 0);
+            reply(c, "ok\n");
+            return;
+        }
+    }
+    reply(c, "error no such window\n");
+}
+
 static void handle_request(struct connection *c, const char *line) {
     struct weston_seat *seat = &c->probe->seat;
     struct timespec now;
@@ -322,6 +348,9 @@ static void handle_request(struct connection *c, const char *line) {
         return;
     } else if (sscanf(line, "place %d %d %d", &a, &w, &h) == 3) {
         place_window(c, a, w, h);
+        return;
+    } else if (sscanf(line, "fullscreen %d %d", &a, &b) == 2) {
+        fullscreen_window(c, a, b);
         return;
     } else if (sscanf(line, "resize %d %d %d", &a, &w, &h) == 3) {
         resize_window(c, a, w, h);

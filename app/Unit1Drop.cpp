@@ -1,0 +1,38 @@
+#include "Unit1.h"
+
+#include "errors.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+// Files dropped on the window before any movie is open: one local file opens as the Open
+// button's dialog would open it; anything else is refused with the program's failure message.
+// Once a movie plays, the window takes no drops.
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+    if (!PlayerCreated && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+    if (PlayerCreated || !event->mimeData()->hasUrls())
+        return;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    // Opened once the drop is over: the drag's source waits for the drop's answer, and a
+    // movie's start or a message box would keep it waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, urls] {
+            if (PlayerCreated)
+                return;
+            if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+                throw platform::Exception(QStringLiteral("Only one file on this computer can be "
+                                                         "opened at a time."));
+            OpenMovie(QFile::encodeName(urls.constFirst().toLocalFile()).toStdString());
+        },
+        Qt::QueuedConnection);
+}
