@@ -6,14 +6,21 @@
 
 namespace desk {
 
-Program::Program(Desk &desk, const QString &clip)
+Program::Program(Desk &desk, const QString &clip, const QProcessEnvironment &extra)
     : desk_(desk) {
     if (!dir_.isValid())
         qFatal("no temporary folder");
     const QString path = clip.isEmpty() ? beside::Fixture("red.flv") : clip;
     title_ = QFileInfo(path).fileName();
-    running_.process.setProcessEnvironment(desk.environment());
+    QProcessEnvironment environment = desk.environment();
+    environment.insert(extra);
+    running_.process.setProcessEnvironment(environment);
     running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()), {path});
+}
+
+QString Program::ErrorOutput() {
+    errorOutput_ += QString::fromLocal8Bit(running_.process.readAllStandardError());
+    return errorOutput_;
 }
 
 QString Program::Window() {
