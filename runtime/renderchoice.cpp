@@ -3,6 +3,8 @@
 #include "glrenderer.h"
 #include "logging.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStringList>
@@ -45,6 +47,17 @@ struct Choice {
     QString reason;
 };
 
+// A hardware OpenGL driver on Linux opens a device node: a DRM node (Mesa's drivers, and
+// NVIDIA's with its DRM module) or NVIDIA's own. Without any, the automatic choice need not
+// make a context to learn that it would be a software one: loading the rasteriser costs
+// about 50 MB and part of the start.
+bool HasGraphicsDevice() {
+    const QStringList drm =
+        QDir(QStringLiteral("/dev/dri"))
+            .entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System);
+    return !drm.isEmpty() || QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
+}
+
 Choice Choose() {
     const Preference asked = AskedFor();
     if (asked.forced == RenderPath::Software)
@@ -58,6 +71,9 @@ Choice Choose() {
     // they cannot give (X11 with QT_XCB_GL_INTEGRATION=none).
     if (!QGuiApplicationPrivate::platformIntegration()->hasCapability(QPlatformIntegration::OpenGL))
         return {RenderPath::Software, QStringLiteral("the platform offers no OpenGL")};
+    if (!asked.forced && !HasGraphicsDevice())
+        return {RenderPath::Software,
+                QStringLiteral("no graphics device (/dev/dri, /dev/nvidiactl)")};
     QString error;
     const QString renderer = GlRenderer::probe(&error);
     if (renderer.isEmpty())
@@ -80,7 +96,7 @@ std::optional<RenderPath> &Chosen() {
 bool IsSoftwareRenderer(const QString &renderer) {
     static const QStringList kSoftware = {QStringLiteral("llvmpipe"), QStringLiteral("softpipe"),
                                           QStringLiteral("software"), QStringLiteral("swrast"),
-                                          QStringLiteral("swr"),      QStringLiteral("lavapipe")};
+                                          QStringLiteral("swr")};
     for (const QString &word : kSoftware) {
         if (renderer.contains(word, Qt::CaseInsensitive))
             return true;

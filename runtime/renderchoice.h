@@ -11,9 +11,9 @@ enum class RenderPath { Software, OpenGL };
 
 // The path, chosen once per process before the first engine starts and logged with its
 // reason. KESTROW_RENDERER, or else "renderer" in the settings file, forces one ("software"
-// or "opengl"); otherwise OpenGL is taken only on X11 or Wayland, and only where a context
-// can be made current on an offscreen surface and its renderer is hardware. Forced OpenGL
-// still needs the context.
+// or "opengl"); otherwise OpenGL is taken only on X11 or Wayland, only where the machine has
+// a graphics device, and only where a context can be made current on an offscreen surface and
+// its renderer is hardware. Forced OpenGL still needs the context.
 RenderPath ChosenRenderPath();
 
 // OpenGL failed after it was chosen: every engine renders in software from now on.

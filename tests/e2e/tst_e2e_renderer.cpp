@@ -107,7 +107,7 @@ private slots:
                                                          << "rendering with OpenGL";
             desk::Row(platform, "automatic") << ""
                                              << ""
-                                             << "rendering in software: the OpenGL renderer";
+                                             << "rendering in software: ";
         }
     }
     void pathAndPicture() {

@@ -143,6 +143,25 @@ private slots:
         previousHandler = qInstallMessageHandler(&KeepRuntimeLog);
     }
 
+    // The renderers that run on the processor are never taken by themselves, and graphics
+    // cards' are, whatever words their names share (AMD's name their shader compiler, LLVM).
+    void softwareRenderersAreKnown_data() {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("softpipe") << "softpipe" << true;
+        QTest::newRow("classic") << "Software Rasterizer" << true;
+        QTest::newRow("Intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("AMD") << "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)"
+                             << false;
+        QTest::newRow("NVIDIA") << "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2" << false;
+    }
+    void softwareRenderersAreKnown() {
+        QFETCH(QString, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(runtime::IsSoftwareRenderer(renderer), software);
+    }
+
     // The path the log names is the one asked for where it can be had, and the frames show the
     // clip, at the size asked, as the size changes and when another movie replaces the first.
     void pathAndPicture() {
