@@ -65,15 +65,24 @@ std::unique_ptr<GlRenderer> GlRenderer::create(QString *error) {
     gl->surface_ = std::make_unique<QOffscreenSurface>();
     gl->surface_->setFormat(gl->context_->format());
     gl->surface_->create();
-    if (!gl->surface_->isValid() || !CurrentFor(*gl->context_, *gl->surface_)) {
+    if (!gl->surface_->isValid()) {
+        *error = QStringLiteral("no offscreen surface can be made");
+        return nullptr;
+    }
+    const CurrentFor current(*gl->context_, *gl->surface_);
+    if (!current) {
         *error = QStringLiteral("no OpenGL context can be made current offscreen");
         return nullptr;
     }
-    // Reading back through buffers the processor maps.
-    if (gl->context_->format().version() < qMakePair(3, 0)) {
-        *error = QStringLiteral("OpenGL %1.%2 is older than 3.0")
-                     .arg(gl->context_->format().majorVersion())
-                     .arg(gl->context_->format().minorVersion());
+    // Reading back through buffers the processor maps, with fences that tell when a read is
+    // over.
+    const QSurfaceFormat made = gl->context_->format();
+    if (made.version() < qMakePair(3, 0) ||
+        (made.version() < qMakePair(3, 2) &&
+         !gl->context_->hasExtension(QByteArrayLiteral("GL_ARB_sync")))) {
+        *error = QStringLiteral("OpenGL %1.%2 reads frames back only with a stall")
+                     .arg(made.majorVersion())
+                     .arg(made.minorVersion());
         return nullptr;
     }
     return gl;
@@ -90,7 +99,7 @@ QString GlRenderer::probe(QString *error) {
 }
 
 GlRenderer::~GlRenderer() {
-    if (context_)
+    if (context_ && surface_)
         freeRenderContext(nullptr);
 }
 
