@@ -1,7 +1,7 @@
 #include "mprisplayeradaptor.h"
 
+#include "movieplayer.h"
 #include "mprisservice.h"
-#include "playerwidget.h"
 #include "regularfile.h"
 
 #include <QDBusConnection>
@@ -28,40 +28,48 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(const MprisService &service, QObject *obj
     , service_(service) {}
 
 QString MprisPlayerAdaptor::playbackStatus() const {
-    PlayerWidget *control = service_.control();
-    if (!control || !control->player().playable() || control->player().stopped())
+    const MoviePlayer *player = service_.player();
+    if (!player || !player->model().playable())
         return QStringLiteral("Stopped");
-    return control->player().paused() ? QStringLiteral("Paused") : QStringLiteral("Playing");
+    switch (player->model().state()) {
+    case PlaybackModel::State::Playing:
+        return QStringLiteral("Playing");
+    case PlaybackModel::State::Stopped:
+        return QStringLiteral("Stopped");
+    default:
+        return QStringLiteral("Paused");
+    }
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
-    PlayerWidget *control = service_.control();
-    if (!control)
+    const MoviePlayer *player = service_.player();
+    if (!player)
         return {};
-    const QString &path = control->player().videoPath();
+    const QString &path = player->model().videoPath();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
         {QStringLiteral("xesam:title"), DisplayName(path)},
         {QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)},
     };
-    if (const double duration = control->bar().duration(); duration > 0)
+    if (const double duration = player->model().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
     return metadata;
 }
 
 double MprisPlayerAdaptor::volume() const {
-    PlayerWidget *control = service_.control();
-    return control ? control->bar().volume() / 100.0 : 0.0;
+    const MoviePlayer *player = service_.player();
+    return player ? player->model().volume() / 100.0 : 0.0;
 }
 
+// A run of the desktop's changes is one gesture, remembered once it settles.
 void MprisPlayerAdaptor::setVolume(double volume) {
-    if (PlayerWidget *control = service_.control(); control && std::isfinite(volume))
-        control->player().setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    if (MoviePlayer *player = service_.player(); player && std::isfinite(volume))
+        player->setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
 }
 
 qlonglong MprisPlayerAdaptor::position() const {
-    PlayerWidget *control = service_.control();
-    return control ? ToMicroseconds(control->bar().position()) : 0;
+    const MoviePlayer *player = service_.player();
+    return player ? ToMicroseconds(player->model().position()) : 0;
 }
 
 void MprisPlayerAdaptor::Next() {}
@@ -85,22 +93,22 @@ void MprisPlayerAdaptor::Play() {
 }
 
 void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
-    if (PlayerWidget *control = service_.control())
-        (control->player().*action)();
+    if (MoviePlayer *player = service_.player())
+        (player->*action)();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
-    if (PlayerWidget *control = service_.control())
-        control->player().seekBy(double(Offset) / kMicroseconds);
+    if (MoviePlayer *player = service_.player())
+        player->seekBy(double(Offset) / kMicroseconds);
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {
-    PlayerWidget *control = service_.control();
+    MoviePlayer *player = service_.player();
     // A position for another track, or outside this one, is ignored.
-    if (!control || TrackId != service_.trackId() || Position < 0 ||
-        Position > ToMicroseconds(control->bar().duration()))
+    if (!player || TrackId != service_.trackId() || Position < 0 ||
+        Position > ToMicroseconds(player->model().duration()))
         return;
-    control->player().seekTo(double(Position) / kMicroseconds);
+    player->seekTo(double(Position) / kMicroseconds);
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message) {
