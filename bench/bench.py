@@ -311,9 +311,9 @@ def still_moving(program, watcher):
     return bool(video) and watcher.stamp(f"moving 3000 {video}") is not None
 
 
-def one_run(program, watcher, screen, xserver_pid):
+def one_run(program, watcher, screen, xserver_pid, measure=playback):
     """Start to first frame, 10 s of playback, the switch to full screen, then 10 s of
-    playback full screen."""
+    playback full screen. measure(program, xserver_pid) measures each 10 s."""
     result = {}
     started, shown = start_to_first_frame(program, watcher, screen)
     proc = program.proc
@@ -324,7 +324,7 @@ def one_run(program, watcher, screen, xserver_pid):
         result["start_ms"] = (shown - started) / 1e6
 
         # 10 s of playback in the program's own window, from the first frame.
-        result.update(playback(program, xserver_pid))
+        result.update(measure(program, xserver_pid))
         result["peak_rss_mb"] = memory_mb(proc.pid, "VmHWM")
 
         switched = switch_to_full_screen(program, watcher, screen)
@@ -336,7 +336,7 @@ def one_run(program, watcher, screen, xserver_pid):
         # 10 s of playback full screen, where every program shows the video at the screen's
         # size.
         time.sleep(FULL_SCREEN_SETTLE_SECONDS)
-        full = playback(program, xserver_pid)
+        full = measure(program, xserver_pid)
         peak = memory_mb(proc.pid, "VmHWM")
         # A program that stopped or froze in those 10 s used less CPU for a wrong reason:
         # its full-screen figures are left out.

@@ -4,7 +4,9 @@
 # Results go to stdout and to build/bench/results.md. With --trace it runs trace.py instead:
 # one start and one full-screen switch of Kestrow, with a timeline of its calls into libmpv.
 # With --wayland it runs wayland.py: Kestrow's start to first frame on a headless weston beside
-# the X screen (results in build/bench/wayland.md).
+# the X screen (results in build/bench/wayland.md). With --paths it runs paths.py: the same clips
+# with each render path (software, OpenGL, the program's choice; results in
+# build/bench/paths.md).
 # See bench/README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,9 +19,9 @@ for text in ${ONLY:-}; do
 done
 mode=${1:-}
 case $mode in
-"" | --trace | --wayland) ;;
+"" | --trace | --wayland | --paths) ;;
 *)
-    echo "usage: bench/run.sh [--trace | --wayland]" >&2
+    echo "usage: bench/run.sh [--trace | --wayland | --paths]" >&2
     exit 2
     ;;
 esac
@@ -74,6 +76,10 @@ if [ "$mode" = --wayland ]; then
     KESTROW_WESTON_MODULE=$westonprobe nice "$root/scripts/with-display.sh" \
         python3 -B "$bench/wayland.py" --tree "$build/kestrow" --clips "$clips" \
         --xwatch "$build/xwatch" --runs "$runs" --out "$build/wayland.md"
+elif [ "$mode" = --paths ]; then
+    nice "$root/scripts/with-display.sh" python3 -B "$bench/paths.py" --tree "$build/kestrow" \
+        --clips "$clips" --xwatch "$build/xwatch" --runs "${RUNS:-3}" "${only[@]}" \
+        --out "$build/paths.md"
 elif [ "$mode" = --trace ]; then
     nice "$root/scripts/with-display.sh" python3 -B "$bench/trace.py" --tree "$build/kestrow" \
         --clip "$clips/h264_720p.flv" --xwatch "$build/xwatch" --preload "$build/libapitrace.so"

@@ -1,7 +1,12 @@
 #include "engine.h"
 
+#include "glrenderer.h"
+#include "logging.h"
 #include "mpvcore.h"
 #include "mpvoptions.h"
+#include "renderchoice.h"
+
+#include <QTimer>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -17,6 +22,12 @@ namespace runtime {
 void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
 
 namespace {
+
+// The decoder in use ("no" for the processor's), for a user's report.
+void LogDecoder(Engine &, const mpv_event_property &p) {
+    if (p.format == MPV_FORMAT_STRING)
+        qCInfo(lcRuntime, "decoder: %s", *static_cast<const char *const *>(p.data));
+}
 
 // Engine property values by format; a property that is not available (no file, no audio)
 // reads as zero or false.
@@ -56,6 +67,7 @@ const PropertyRoute kRoutes[] = {
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
     {"eof-reached", MPV_FORMAT_FLAG, &EmitFlag<&Engine::endReachedChanged>},
     {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
+    {"hwdec-current", MPV_FORMAT_STRING, &LogDecoder},
 };
 
 // The reply ids of the questions whether a loaded file has a video track, and where a seek
@@ -154,8 +166,52 @@ void Engine::drainEvents() {
 
 void Engine::checkFrame() {
     frameQueued_ = false;
-    if (mpv_render_context_update(core_->renderContext()) & MPV_RENDER_UPDATE_FRAME)
+    if (!(mpv_render_context_update(core_->renderContext()) & MPV_RENDER_UPDATE_FRAME))
+        return;
+    // With OpenGL the frame is rendered now, at the size last asked for, and read back while the
+    // GUI thread goes on; the control hears of it once it has arrived.
+    if (GlRenderer *gl = core_->gl(); gl && !glSize_.isEmpty()) {
+        if (gl->startFrame(core_->renderContext(), glSize_) < 0) {
+            fallBackToSoftware();
+            emit frameReady();
+            return;
+        }
+        if (!awaitingFrame_)
+            awaitFrame();
+        return;
+    }
+    emit frameReady();
+}
+
+void Engine::awaitFrame() {
+    GlRenderer *gl = core_->gl();
+    awaitingFrame_ = gl && !gl->frameArrived();
+    if (awaitingFrame_)
+        QTimer::singleShot(1, Qt::PreciseTimer, this, &Engine::awaitFrame);
+    else
         emit frameReady();
+}
+
+// Said once, in the runtime's log; the position stays where it was.
+void Engine::fallBackToSoftware() {
+    AbandonOpenGL(core_->gl()->failure());
+    glSize_ = {};
+    if (!core_->fallBackToSoftware())
+        emit playbackFailed(QStringLiteral("its pictures cannot be drawn."));
+}
+
+bool Engine::renderWithOpenGL(GlRenderer &gl, QImage &frame) {
+    glSize_ = frame.size();
+    if (!gl.hasFrame(glSize_)) {
+        if (gl.startFrame(core_->renderContext(), glSize_) < 0) {
+            fallBackToSoftware();
+            return false;
+        }
+    }
+    if (gl.copyFrame(frame))
+        return true;
+    fallBackToSoftware();
+    return false;
 }
 
 void Engine::handleEvent(const mpv_event &event) {
@@ -271,7 +327,7 @@ QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identit
 // open() has returned.
 void Engine::restartInPlace(bool paused) {
     // A frame from before, still waiting to be drawn, is not the start.
-    core_->render({}, nullptr, 0);
+    core_->skipFrame();
     seekTo(0, true);
     setPaused(paused);
     QMetaObject::invokeMethod(
@@ -345,7 +401,7 @@ void Engine::seekBy(double seconds) {
 
 bool Engine::render(QImage &frame, QSize size) {
     if (size.isEmpty())
-        return core_->render(size, nullptr, 0) >= 0;
+        return core_->skipFrame() >= 0;
     // At a new size the picture goes into a new frame, which replaces the old one only once
     // it holds a picture: a failed render leaves the last good one on screen.
     QImage resized;
@@ -355,9 +411,12 @@ bool Engine::render(QImage &frame, QSize size) {
             return false;
     }
     QImage &target = resized.isNull() ? frame : resized;
-    if (core_->render(size, target.bits(), size_t(target.bytesPerLine())) < 0)
-        return false;
-    MakeOpaque(target);
+    // OpenGL reads back opaque already. Where it fails, it is left, and software draws the frame.
+    if (GlRenderer *gl = core_->gl(); !gl || !renderWithOpenGL(*gl, target)) {
+        if (core_->render(size, target.bits(), size_t(target.bytesPerLine())) < 0)
+            return false;
+        MakeOpaque(target);
+    }
     if (!resized.isNull())
         frame = std::move(resized);
     return true;

@@ -18,6 +18,7 @@ struct mpv_event_property;
 
 namespace runtime {
 
+class GlRenderer;
 class MpvCore;
 
 // The video engine as the player sees it: it plays one file, reports what changes as
@@ -84,6 +85,9 @@ private:
     static void onRenderUpdate(void *context);
     void drainEvents();
     void checkFrame();
+    void awaitFrame();
+    bool renderWithOpenGL(GlRenderer &gl, QImage &frame);
+    void fallBackToSoftware();
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
     void handleLogMessage(const mpv_event &event);
@@ -97,6 +101,8 @@ private:
     std::unique_ptr<MpvCore> core_;
     std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> frameQueued_{false};
+    QSize glSize_;                  // the size the control last asked for, on the OpenGL path
+    bool awaitingFrame_ = false;    // a frame read back with OpenGL is on its way
     std::int64_t entryId_ = 0;      // playlist entry of the file we loaded
     std::int64_t currentEntry_ = 0; // the entry the engine last started
     SoundOutput sound_;

@@ -1,9 +1,13 @@
 #include "mpvcore.h"
 
+#include "glrenderer.h"
+#include "logging.h"
 #include "mpvoptions.h"
+#include "renderchoice.h"
 #include "soundlibraries.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -43,23 +47,35 @@ void LimitAllocatorGrowth() {
 } // namespace
 
 // Stops playback and waits (briefly) for the video output to unconfigure: once it has let
-// go of the render context, freeing that context is quick. Frames that arrive meanwhile are
-// taken without drawing, or the output would wait for them to be shown. ("idle-active"
-// turns true as soon as the stop is queued, so it cannot tell.)
+// go of the render context, freeing that context is quick. ("idle-active" turns true as soon
+// as the stop is queued, so it cannot tell.)
 void MpvCore::stopAndWaitForVideoOutput() {
     const char *stop[] = {"stop", nullptr};
     if (mpv_command(handle_, stop) < 0)
         return;
+    waitForVideoOutputGone(true);
+}
+
+// Frames that arrive meanwhile are taken without drawing, or the output would wait for them to
+// be shown. The engine's events are dropped only where nobody will read them any more.
+void MpvCore::waitForVideoOutputGone(bool dropEvents) {
     const QDeadlineTimer deadline(500);
     while (!deadline.hasExpired()) {
         if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)
-            render({}, nullptr, 0);
+            skipFrame();
         int configured = 0;
         if (mpv_get_property(handle_, "vo-configured", MPV_FORMAT_FLAG, &configured) < 0 ||
             !configured)
             return;
-        mpv_wait_event(handle_, 0.005);
+        if (dropEvents)
+            mpv_wait_event(handle_, 0.005);
+        else
+            QThread::msleep(2);
     }
+}
+
+int MpvCore::skipFrame() {
+    return gl_ ? gl_->skipFrame(render_) : render({}, nullptr, 0);
 }
 
 int MpvCore::render(QSize size, void *pixels, size_t stride) {
@@ -106,27 +122,104 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
         return nullptr;
     }
 
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (const int status = mpv_render_context_create(&core->render_, core->handle_, params);
-        status < 0) {
-        core->render_ = nullptr;
-        *error = MpvErrorName(status);
-        return nullptr;
+    if (ChosenRenderPath() == RenderPath::OpenGL) {
+        if (QString why; core->createOpenGLContext(&why) < 0)
+            AbandonOpenGL(why);
     }
+    if (!core->render_) {
+        if (const int status = core->createSoftwareContext(); status < 0) {
+            *error = MpvErrorName(status);
+            return nullptr;
+        }
+    }
+    core->renderUpdate_ = renderUpdate;
+    core->context_ = context;
     mpv_set_wakeup_callback(core->handle_, wakeup, context);
     mpv_render_context_set_update_callback(core->render_, renderUpdate, context);
     return core;
 }
 
+int MpvCore::createSoftwareContext() {
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int status = mpv_render_context_create(&render_, handle_, params);
+    if (status < 0)
+        render_ = nullptr;
+    return status;
+}
+
+// On the OpenGL path the engine may decode on the graphics card too: where the card cannot
+// decode a codec (Sorenson, VP6 and Screen video always), the engine's "auto-safe" decodes it
+// on the processor as before.
+int MpvCore::createOpenGLContext(QString *error) {
+    gl_ = GlRenderer::create(error);
+    if (!gl_)
+        return MPV_ERROR_UNSUPPORTED;
+    if (const int status = gl_->createRenderContext(handle_, &render_); status < 0) {
+        render_ = nullptr;
+        gl_.reset();
+        *error = QStringLiteral("the engine cannot render with it: %1").arg(MpvErrorName(status));
+        return status;
+    }
+    mpv_set_property_string(handle_, "hwdec", "auto-safe");
+    return 0;
+}
+
+// An OpenGL render context is freed with its context current, or the engine's OpenGL calls go
+// nowhere (or, with some drivers, crash).
+void MpvCore::freeRenderContext() {
+    if (gl_)
+        gl_->freeRenderContext(render_);
+    else
+        mpv_render_context_free(render_);
+    render_ = nullptr;
+    gl_.reset();
+}
+
+bool MpvCore::fallBackToSoftware() {
+    if (!gl_)
+        return render_ != nullptr;
+    std::int64_t track = 0;
+    const bool hadVideo = mpv_get_property(handle_, "vid", MPV_FORMAT_INT64, &track) >= 0;
+    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+    // Freeing the context under a video output ends the file; with the video track off for a
+    // moment, the output goes first, and the track comes back on the new context where the
+    // file has got to.
+    mpv_set_property_string(handle_, "vid", "no");
+    waitForVideoOutputGone(false);
+    freeRenderContext();
+    mpv_set_property_string(handle_, "hwdec", "no");
+    if (createSoftwareContext() < 0)
+        return false;
+    mpv_render_context_set_update_callback(render_, renderUpdate_, context_);
+    if (hadVideo)
+        mpv_set_property_async(handle_, 0, "vid", MPV_FORMAT_INT64, &track);
+    return true;
+}
+
+// How many frames the engine dropped to keep time, for a user's report and the benchmark.
+void MpvCore::logDroppedFrames() {
+    if (!lcRuntime().isInfoEnabled())
+        return;
+    std::int64_t output = 0;
+    std::int64_t decoder = 0;
+    // Unavailable with no file playing.
+    if (mpv_get_property(handle_, "frame-drop-count", MPV_FORMAT_INT64, &output) < 0)
+        return;
+    mpv_get_property(handle_, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoder);
+    qCInfo(lcRuntime, "frames dropped: %lld by the output, %lld by the decoder",
+           static_cast<long long>(output), static_cast<long long>(decoder));
+}
+
 MpvCore::~MpvCore() {
     // This order is the one libmpv survives; another aborts inside it.
     if (render_) {
+        logDroppedFrames();
         mpv_render_context_set_update_callback(render_, nullptr, nullptr);
         stopAndWaitForVideoOutput();
-        mpv_render_context_free(render_);
+        freeRenderContext();
     }
     if (handle_) {
         mpv_set_wakeup_callback(handle_, nullptr, nullptr);

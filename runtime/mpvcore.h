@@ -12,11 +12,14 @@ struct mpv_render_context;
 
 namespace runtime {
 
+class GlRenderer;
+
 // The readable name of an engine status code (negative codes are errors).
 QString MpvErrorName(int status);
 
-// One engine instance with its software render context, torn down in the one order libmpv
-// accepts. The callbacks run on engine threads: they may only queue work.
+// One engine instance with its render context, torn down in the one order libmpv accepts. The
+// context is the software one, or an OpenGL one on a context of its own where that path was
+// chosen (see renderchoice.h). The callbacks run on engine threads: they may only queue work.
 class MpvCore {
 public:
     using Callback = void (*)(void *context);
@@ -31,16 +34,33 @@ public:
     mpv_handle *handle() const { return handle_; }
     mpv_render_context *renderContext() const { return render_; }
 
+    // The OpenGL context the engine renders with; null on the software path.
+    GlRenderer *gl() const { return gl_.get(); }
+
     // Renders the current frame as "bgr0" into pixels (size in pixels, stride in bytes);
-    // with null pixels the frame is consumed without drawing. Returns an engine status.
+    // software path only. Returns an engine status.
     int render(QSize size, void *pixels, size_t stride);
+    // Consumes the current frame without drawing it, on either path.
+    int skipFrame();
+    // Leaves OpenGL for the software path, for the rest of the engine's life: the video output
+    // starts again on the new render context, where the file is. False if the software
+    // context cannot be made either.
+    bool fallBackToSoftware();
 
 private:
     MpvCore() = default;
     void stopAndWaitForVideoOutput();
+    void waitForVideoOutputGone(bool dropEvents);
+    void logDroppedFrames();
+    int createSoftwareContext();
+    int createOpenGLContext(QString *error);
+    void freeRenderContext();
 
     mpv_handle *handle_ = nullptr;
     mpv_render_context *render_ = nullptr;
+    std::unique_ptr<GlRenderer> gl_;
+    Callback renderUpdate_ = nullptr;
+    void *context_ = nullptr;
 };
 
 } // namespace runtime

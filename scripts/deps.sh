@@ -15,8 +15,11 @@ packages=(
     librsvg2-bin dpkg-dev
     # playing: the engine's decoders come with libmpv; fonts for the window's text
     fonts-dejavu-core
+    # drawing with OpenGL on a context of the engine's own: GLX on X11, EGL on Wayland (Mesa's
+    # drivers, among them the software rasteriser the tests use)
+    libgl1 libglx-mesa0 libegl1 libegl-mesa0 libgles2 libwayland-egl1 libgl1-mesa-dri
     # tests and benchmarks: a virtual X screen with a window manager, input, screenshots, clips
-    xvfb libgl1-mesa-dri x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
+    xvfb x11-utils xdotool wmctrl imagemagick openbox ffmpeg mpv strace python3
     # a sound server of the tests' own, for a sound output that opens on a machine with no device
     pulseaudio
     # the same on a Wayland compositor (weston, headless) driven through a test module of ours

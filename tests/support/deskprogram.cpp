@@ -18,7 +18,16 @@ Start PlayingClip(const QString &clip) {
     return start;
 }
 
+Start PlayingClip(const QString &clip, const QProcessEnvironment &extra) {
+    Start start = PlayingClip(clip);
+    start.environment = extra.toStringList();
+    return start;
+}
+
 } // namespace
+
+Program::Program(Desk &desk, const QString &clip, const QProcessEnvironment &extra)
+    : Program(desk, PlayingClip(clip, extra)) {}
 
 Program::Program(Desk &desk, const QString &clip)
     : Program(desk, PlayingClip(clip)) {}
@@ -43,6 +52,11 @@ Program::Program(Desk &desk, const Start &start)
     running_.process.start(beside::MakeProgramTree(folder, start.module), start.arguments);
     if (!running_.process.waitForStarted(kWindowBound))
         qWarning("the program did not start: %s", qPrintable(running_.process.errorString()));
+}
+
+QString Program::ErrorOutput() {
+    errorOutput_ += QString::fromLocal8Bit(running_.process.readAllStandardError());
+    return errorOutput_;
 }
 
 QString Program::Window() {

@@ -33,6 +33,10 @@ public:
     // Plays a clip named on its command line (red.flv unless told).
     explicit Program(Desk &desk, const QString &clip = QString());
     Program(Desk &desk, const Start &start);
+    // Plays a clip with further variables in its environment.
+    Program(Desk &desk, const QString &clip, const QProcessEnvironment &extra);
+    // What it has written to its standard error so far.
+    QString ErrorOutput();
 
     qint64 Pid() const { return running_.process.processId(); }
     QProcess &Process() { return running_.process; }
@@ -52,6 +56,7 @@ private:
     QString title_;
     QTemporaryDir dir_;
     Running running_;
+    QString errorOutput_;
 };
 
 } // namespace desk

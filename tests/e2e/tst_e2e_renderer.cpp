@@ -1,0 +1,182 @@
+// The render paths as a person meets them, on an X screen and on a Wayland compositor: the
+// real program plays a four-colour movie with the path forced to software, forced to OpenGL
+// (Mesa's software rasteriser on these machines), chosen by the settings file, or left to the
+// program (which takes software here: the rasteriser is no graphics card). Whatever the path,
+// the runtime's log names it, the movie shows its four colours in their places, in the window
+// and across the screen in full screen, the control bar is drawn to the very pixel as on the
+// software path, and the program ends cleanly when its window is closed.
+
+#include "desk.h"
+#include "deskprogram.h"
+#include "testmain.h"
+
+#include "beside.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using desk::Desk;
+using desk::Platform;
+using desk::Program;
+
+namespace {
+
+constexpr int kBarHeight = 22; // the control bar's, along the client area's bottom
+
+// The picture of a 4:3 movie in the video area above the bar: as large as fits, centred.
+QRect PictureIn(const QRect &client) {
+    const QRect video(client.topLeft(), QSize(client.width(), client.height() - kBarHeight));
+    const QSize picture = QSize(4, 3).scaled(video.size(), Qt::KeepAspectRatio);
+    return QRect(QPoint(0, 0), picture)
+        .translated(video.center() - QRect(QPoint(0, 0), picture).center());
+}
+
+// Empty when the picture shows quadrants.flv's four colours in their quarters; otherwise what
+// shows where.
+QString QuartersWrong(Desk &desk, const QRect &picture) {
+    const struct {
+        QColor colour;
+        qreal x, y;
+    } quarters[] = {{QColor(255, 0, 0), 0.25, 0.25},
+                    {QColor(0, 255, 0), 0.75, 0.25},
+                    {QColor(0, 0, 255), 0.25, 0.75},
+                    {QColor(255, 255, 0), 0.75, 0.75}};
+    for (const auto &q : quarters) {
+        const QPoint at =
+            picture.topLeft() + QPoint(int(q.x * picture.width()), int(q.y * picture.height()));
+        const QColor seen = desk.pixelAt(at);
+        if (!desk::Near(seen, q.colour, 32))
+            return QStringLiteral("%1 at %2,%3 where %4 belongs")
+                .arg(seen.name(), QString::number(at.x()), QString::number(at.y()),
+                     q.colour.name());
+    }
+    return {};
+}
+
+// The bar's ends, which hold no time: the play button at the left, volume and full-screen
+// buttons at the right.
+QImage BarEnds(Desk &desk, const QRect &client) {
+    const QRect bar(client.left(), client.bottom() - kBarHeight + 1, client.width(), kBarHeight);
+    const QImage left = desk.capture(QRect(bar.topLeft(), QSize(24, kBarHeight)));
+    const QImage right = desk.capture(QRect(bar.right() - 59, bar.top(), 60, kBarHeight));
+    if (left.isNull() || right.isNull())
+        return {};
+    QImage both(84, kBarHeight, QImage::Format_RGB32);
+    both.fill(Qt::black);
+    QPainter p(&both);
+    p.drawImage(0, 0, left.convertToFormat(QImage::Format_RGB32));
+    p.drawImage(24, 0, right.convertToFormat(QImage::Format_RGB32));
+    return both;
+}
+
+} // namespace
+
+class TestE2eRenderer : public QObject {
+    Q_OBJECT
+
+    QMap<Platform, QImage> softwareBar_; // the bar as the software rows drew it
+
+private slots:
+    void initTestCase() {
+        for (Platform platform : desk::kPlatforms) {
+            const QString reason = Desk::Of(platform).unavailable();
+            if (!reason.isEmpty())
+                QFAIL(qPrintable(reason));
+        }
+    }
+
+    void pathAndPicture_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<QString>("variable"); // KESTROW_RENDERER
+        QTest::addColumn<QString>("setting");  // renderer= in the settings file
+        QTest::addColumn<QString>("logged");
+        for (Platform platform : desk::kPlatforms) {
+            // Software first: the other rows compare their bars with its.
+            desk::Row(platform, "forced software")
+                << "software"
+                << "opengl"
+                << "rendering in software: forced by KESTROW_RENDERER";
+            desk::Row(platform, "forced OpenGL") << "opengl"
+                                                 << ""
+                                                 << "rendering with OpenGL";
+            desk::Row(platform, "OpenGL by the setting") << ""
+                                                         << "opengl"
+                                                         << "rendering with OpenGL";
+            desk::Row(platform, "automatic") << ""
+                                             << ""
+                                             << "rendering in software: ";
+        }
+    }
+    void pathAndPicture() {
+        QFETCH(Platform, platform);
+        QFETCH(QString, variable);
+        QFETCH(QString, setting);
+        QFETCH(QString, logged);
+        Desk &desk = Desk::Of(platform);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        if (!setting.isEmpty()) {
+            QVERIFY(QDir(config.path()).mkpath(QStringLiteral("kestrow")));
+            QFile file(config.filePath(QStringLiteral("kestrow/kestrow.conf")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nrenderer=" + setting.toUtf8() + "\n");
+        }
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("QT_LOGGING_RULES"),
+                     QStringLiteral("kestrow.runtime.info=true"));
+        extra.insert(QStringLiteral("KESTROW_RENDERER"), variable);
+        extra.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        // Under the address sanitiser, no leak check where Mesa's driver is loaded: it is
+        // unloaded as the display closes, before the check runs, and what it keeps to the end
+        // shows up with no module to suppress it by. The software rows keep the check.
+        if (logged.contains(QLatin1String("OpenGL")))
+            extra.insert(QStringLiteral("ASAN_OPTIONS"),
+                         QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"));
+        Program program(desk, beside::Fixture("quadrants.flv"), extra);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(program.ErrorOutput().contains(QLatin1String("rendering ")),
+                                 desk::kWindowBound);
+        QVERIFY2(program.ErrorOutput().contains(logged), qPrintable(program.ErrorOutput()));
+
+        QRect client = desk.clientGeometry(window);
+        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(client)), QString(),
+                                  desk::kPictureBound);
+        // Away from the bar, so that no button shows the pointer over it.
+        desk.movePointer(client.center());
+        const QImage bar = BarEnds(desk, client);
+        QVERIFY(!bar.isNull());
+        if (variable == QLatin1String("software"))
+            softwareBar_[platform] = bar;
+        else if (softwareBar_.contains(platform))
+            QCOMPARE(bar, softwareBar_[platform]);
+
+        // Full screen and back: the frames follow the size asked for, whatever the path.
+        desk.click(desk::FullScreenButton(client));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(desk.screen())), QString(),
+                                  desk::kPictureBound);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.clientGeometry(window).width() < desk.screen().width(),
+                                 desk::kWindowBound);
+        client = desk.clientGeometry(window);
+        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(client)), QString(),
+                                  desk::kPictureBound);
+
+        // The engine goes with its OpenGL context current, and the program ends as it should.
+        program.Process().terminate();
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
+        QVERIFY2(!program.ErrorOutput().contains(QLatin1String("OpenGL failed")),
+                 qPrintable(program.ErrorOutput()));
+    }
+};
+
+KESTROW_TEST_MAIN(TestE2eRenderer)
+#include "tst_e2e_renderer.moc"

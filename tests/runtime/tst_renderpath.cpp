@@ -1,0 +1,242 @@
+// The engine's render paths, run once for each way the path can be chosen (see CMakeLists.txt):
+// the path the runtime's log names, and the picture of a four-colour clip in the frames the
+// control paints, through a replaced movie, a failure of OpenGL in the middle of playback and
+// the engine's end.
+
+#include "engine.h"
+#include "regularfile.h"
+#include "renderchoice.h"
+
+#include "beside.h"
+
+#include <QImage>
+#include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using runtime::Engine;
+
+namespace {
+
+constexpr int kFrameBound = 10000;
+
+// The four quarters of quadrants.flv, and a point inside each of a frame of size.
+struct Quarter {
+    QColor colour;
+    QPointF at; // as a share of the frame's width and height
+};
+const Quarter kQuarters[] = {
+    {QColor(255, 0, 0), {0.25, 0.25}},
+    {QColor(0, 255, 0), {0.75, 0.25}},
+    {QColor(0, 0, 255), {0.25, 0.75}},
+    {QColor(255, 255, 0), {0.75, 0.75}},
+};
+
+bool Near(QColor a, QColor b) {
+    constexpr int kTolerance = 24; // the codec's and the colour conversion's error
+    return std::abs(a.red() - b.red()) <= kTolerance &&
+           std::abs(a.green() - b.green()) <= kTolerance &&
+           std::abs(a.blue() - b.blue()) <= kTolerance;
+}
+
+// Empty when the frame shows the four quarters, opaque, otherwise what is wrong.
+QString QuartersWrong(const QImage &frame) {
+    if (frame.isNull())
+        return QStringLiteral("no frame");
+    for (const Quarter &q : kQuarters) {
+        const QPoint at(int(q.at.x() * frame.width()), int(q.at.y() * frame.height()));
+        const QRgb pixel = frame.pixel(at);
+        // Format_RGB32 promises an opaque fourth byte; a Wayland window shows it as alpha.
+        const auto raw = reinterpret_cast<const quint32 *>(frame.constScanLine(at.y()))[at.x()];
+        if (!Near(QColor(pixel), q.colour) || (raw >> 24) != 0xFF)
+            return QStringLiteral("%1 at %2,%3 where %4 belongs")
+                .arg(QString::number(raw, 16))
+                .arg(at.x())
+                .arg(at.y())
+                .arg(q.colour.name());
+    }
+    return {};
+}
+
+QStringList &Log() {
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void KeepRuntimeLog(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (qstrcmp(context.category, "kestrow.runtime") == 0)
+        Log() << message;
+    previousHandler(type, context, message);
+}
+
+int LinesWith(const QString &text) {
+    return int(Log().filter(text).size());
+}
+
+} // namespace
+
+class TestRenderPath : public QObject {
+    Q_OBJECT
+
+    // Opens a clip and waits for a frame of size showing the four quarters.
+    static std::unique_ptr<Engine> Play(const char *clip, QSize size, QImage &frame) {
+        QString error;
+        std::unique_ptr<Engine> engine = Engine::create(&error);
+        if (!engine)
+            qFatal("no engine: %s", qPrintable(error));
+        Show(*engine, clip);
+        Draw(*engine, size, frame);
+        return engine;
+    }
+
+    // Whether the log says that engines render with OpenGL now.
+    static bool UsesOpenGL() {
+        runtime::ChosenRenderPath(); // the choice made, and logged, if no engine made it yet
+        return LinesWith(QStringLiteral("rendering with OpenGL")) == 1 &&
+               LinesWith(QStringLiteral("OpenGL failed")) == 0;
+    }
+
+    static void Show(Engine &engine, const char *clip) {
+        const QString path = beside::Fixture(clip);
+        const runtime::RegularFile file = runtime::OpenRegularFile(path);
+        QVERIFY(file.file);
+        QCOMPARE(engine.open(QFile::encodeName(path), file.identity, false), QString());
+    }
+
+    // Renders each frame the engine reports, as the control does, until done(frame) holds.
+    template <typename Done>
+    static bool DrawUntil(Engine &engine, QSize size, QImage &frame, Done done) {
+        QSignalSpy frames(&engine, &Engine::frameReady);
+        return QTest::qWaitFor(
+            [&] {
+                if (!frames.isEmpty()) {
+                    frames.clear();
+                    engine.render(frame, size);
+                }
+                return frame.size() == size && done(frame);
+            },
+            kFrameBound);
+    }
+
+    // Until a frame shows the quarters.
+    static void Draw(Engine &engine, QSize size, QImage &frame) {
+        QVERIFY2(DrawUntil(engine, size, frame,
+                           [](const QImage &f) { return QuartersWrong(f).isEmpty(); }),
+                 qPrintable(QuartersWrong(frame)));
+    }
+
+    static bool AllOf(const QImage &frame, QColor colour) {
+        return Near(frame.pixel(frame.width() / 4, frame.height() / 4), colour) &&
+               Near(frame.pixel(frame.width() * 3 / 4, frame.height() * 3 / 4), colour);
+    }
+
+private slots:
+    void initTestCase() {
+        // The runtime's own lines, without the engine's log.
+        QLoggingCategory::setFilterRules(QStringLiteral("kestrow.runtime.info=true"));
+        previousHandler = qInstallMessageHandler(&KeepRuntimeLog);
+    }
+
+    // The renderers that run on the processor are never taken by themselves, and graphics
+    // cards' are, whatever words their names share (AMD's name their shader compiler, LLVM).
+    void softwareRenderersAreKnown_data() {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("softpipe") << "softpipe" << true;
+        QTest::newRow("classic") << "Software Rasterizer" << true;
+        QTest::newRow("Intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("AMD") << "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)"
+                             << false;
+        QTest::newRow("NVIDIA") << "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2" << false;
+    }
+    void softwareRenderersAreKnown() {
+        QFETCH(QString, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(runtime::IsSoftwareRenderer(renderer), software);
+    }
+
+    // The path the log names is the one asked for where it can be had, and the frames show the
+    // clip, at the size asked, as the size changes and when another movie replaces the first.
+    void pathAndPicture() {
+        const QString expected = qEnvironmentVariable("KESTROW_EXPECTED_PATH");
+        QImage frame;
+        std::unique_ptr<Engine> engine = Play("quadrants.flv", QSize(320, 240), frame);
+        QCOMPARE(LinesWith(QStringLiteral("rendering ")), 1);
+        QVERIFY2(Log().filter(QStringLiteral("rendering ")).constFirst().startsWith(expected),
+                 qPrintable(Log().join(u'\n')));
+        // Larger, as in full screen, and back, on a playing movie.
+        Draw(*engine, QSize(1280, 720), frame);
+        Draw(*engine, QSize(321, 241), frame);
+        // Replaced by a movie of one colour, then by the first again.
+        Show(*engine, "blue.flv");
+        QVERIFY(DrawUntil(*engine, QSize(320, 240), frame,
+                          [](const QImage &f) { return AllOf(f, Qt::blue); }));
+        Show(*engine, "quadrants.flv");
+        Draw(*engine, QSize(320, 240), frame);
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 0);
+    }
+
+    // An engine that renders with OpenGL goes away while another OpenGL context is current, as
+    // when a window of its own drew last: its context is made current for its tear-down, and
+    // the other stays usable. A later engine starts and plays.
+    void tearDownWithAnotherContextCurrent() {
+        QImage frame;
+        std::unique_ptr<Engine> engine = Play("quadrants.flv", QSize(320, 240), frame);
+        QOpenGLContext other;
+        QOffscreenSurface surface;
+        if (UsesOpenGL()) {
+            QVERIFY(other.create());
+            surface.setFormat(other.format());
+            surface.create();
+            QVERIFY(other.makeCurrent(&surface));
+        }
+        engine.reset();
+        if (UsesOpenGL()) {
+            QCOMPARE(QOpenGLContext::currentContext(), &other);
+            QVERIFY(other.makeCurrent(&surface));
+        }
+        engine = Play("quadrants.flv", QSize(320, 240), frame);
+    }
+
+    // OpenGL failing in the middle of playback (here a frame larger than any framebuffer the
+    // driver gives) leaves it for the software path, said once; the movie goes on from where
+    // it was, and engines made later render in software from the start.
+    void fallsBackToSoftwareWhereOpenGLFails() {
+        if (!UsesOpenGL())
+            QSKIP("OpenGL is not the path in this run");
+        QString error;
+        std::unique_ptr<Engine> engine = Engine::create(&error);
+        QVERIFY2(engine, qPrintable(error));
+        double position = 0;
+        connect(engine.get(), &Engine::positionChanged, this, [&](double s) { position = s; });
+        Show(*engine, "red_then_blue.flv");
+        QImage frame;
+        QVERIFY(DrawUntil(*engine, QSize(320, 240), frame,
+                          [](const QImage &f) { return AllOf(f, Qt::red); }));
+        engine->seekTo(16, true);
+        QVERIFY(DrawUntil(*engine, QSize(320, 240), frame,
+                          [](const QImage &f) { return AllOf(f, Qt::blue); }));
+        QCOMPARE_GT(position, 15.5);
+        engine->render(frame, QSize(40000, 8));
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+        // The movie shows on, blue, from the same place, in software: a new frame comes.
+        frame = QImage();
+        QVERIFY(DrawUntil(*engine, QSize(320, 240), frame,
+                          [](const QImage &f) { return AllOf(f, Qt::blue); }));
+        QCOMPARE_GE(position, 15.5);
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+        engine.reset();
+        engine = Play("quadrants.flv", QSize(320, 240), frame);
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+    }
+};
+
+QTEST_MAIN(TestRenderPath)
+#include "tst_renderpath.moc"
