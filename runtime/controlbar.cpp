@@ -15,6 +15,12 @@ constexpr int kMinSeekWidth = 30;
 // Between neighbouring parts.
 constexpr int kGap = 4;
 
+// A time the bar can show and compute with: NaN, the infinities and negative times (a
+// file's bogus metadata can give any of them) count as none.
+double Seconds(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
+
 // A rect from its inclusive corners; empty when right < left.
 QRect Span(int left, int top, int right, int bottom) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
@@ -78,8 +84,10 @@ BarLayout BarLayout::forSize(QSize control) {
 }
 
 QString FormatTime(double seconds, double duration) {
+    // Whole seconds, at most what a qint64 holds (a duration of 1e300 s is not an error).
     const auto whole = [](double value) {
-        return std::isfinite(value) && value > 0 ? qint64(value) : 0;
+        constexpr double kLongest = 9e18;
+        return qint64(std::min(Seconds(value), kLongest));
     };
     const qint64 total = whole(seconds);
     const qint64 h = total / 3600;
@@ -174,15 +182,15 @@ void ControlBar::setPlaying(bool playing) {
 }
 
 void ControlBar::setPosition(double seconds) {
-    assign(position_, seconds);
+    assign(position_, Seconds(seconds));
 }
 
 void ControlBar::setDuration(double seconds) {
-    assign(duration_, seconds);
+    assign(duration_, Seconds(seconds));
 }
 
 void ControlBar::setBuffered(double seconds) {
-    assign(buffered_, seconds);
+    assign(buffered_, Seconds(seconds));
 }
 
 void ControlBar::setMuted(bool muted) {
@@ -210,7 +218,7 @@ double ControlBar::seekTimeAt(int x) const {
     const QRect &track = layout_.seekTrack;
     if (track.width() < 2 || duration_ <= 0)
         return 0;
-    const double fraction = std::clamp(double(x - track.left()) / (track.width() - 1), 0.0, 1.0);
+    const double fraction = std::clamp((double(x) - track.left()) / (track.width() - 1), 0.0, 1.0);
     return fraction * duration_;
 }
 
@@ -218,7 +226,7 @@ int ControlBar::volumeAt(int x) const {
     const QRect &area = layout_.volume;
     if (area.width() < 2)
         return volume_;
-    const double fraction = std::clamp(double(x - area.left()) / (area.width() - 1), 0.0, 1.0);
+    const double fraction = std::clamp((double(x) - area.left()) / (area.width() - 1), 0.0, 1.0);
     return int(std::lround(fraction * 100));
 }
 

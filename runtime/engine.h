@@ -72,6 +72,7 @@ signals:
 
 private:
     friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
+    friend void ReportEndReached(Engine &engine, const mpv_event_property &property);
 
     Engine() = default;
 
@@ -84,6 +85,9 @@ private:
     void handleLogMessage(const mpv_event &event);
     void setAudioOutput(const QString &output);
     void failNotAVideo();
+    // Why the loaded file no longer is what was opened (cut short, rewritten, replaced or
+    // removed since); empty while it is.
+    QString changedSinceOpened() const;
     int load(const QByteArray &absolutePath, bool paused);
     void restartInPlace(bool paused);
     void reportStateAgain();

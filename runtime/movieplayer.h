@@ -57,8 +57,9 @@ public:
     bool muted() const { return muted_; }
     // Stopped since the last stop(), until playback starts again.
     bool stopped() const { return stopped_; }
-    // The video asked for by the last load, as an absolute path; empty when none was.
-    const QString &videoPath() const { return videoPath_; }
+    // The video asked for by the last load, as an absolute path in the bytes the file system
+    // knows it by; empty when none was.
+    const QByteArray &videoPath() const { return videoPath_; }
     // The video's file name as the user knows it.
     const QString &videoName() const { return videoName_; }
     double seekStep() const { return movie_.seekStep; }
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<Engine> engine_;
     ValueThrottle *positions_;
     PlayerMovie movie_;
-    QString videoPath_;
+    QByteArray videoPath_;
     QString videoName_;
     QString message_;
     QImage frame_;

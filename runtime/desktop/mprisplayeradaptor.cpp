@@ -2,11 +2,9 @@
 
 #include "mprisservice.h"
 #include "playerwidget.h"
-#include "regularfile.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +14,22 @@ namespace runtime {
 namespace {
 
 constexpr double kMicroseconds = 1e6;
+// Far beyond any movie's length, and far enough inside qlonglong's range in microseconds
+// that sums and differences of such times cannot overflow.
+constexpr double kLongestSeconds = 1e12;
 
 qlonglong ToMicroseconds(double seconds) {
-    return std::isfinite(seconds) ? qlonglong(std::llround(seconds * kMicroseconds)) : 0;
+    if (!std::isfinite(seconds))
+        return 0;
+    return qlonglong(
+        std::llround(std::clamp(seconds, -kLongestSeconds, kLongestSeconds) * kMicroseconds));
+}
+
+// The file's URL from the bytes of its name, so that a name that is not UTF-8 names the
+// same file (text would carry U+FFFD in its place).
+QString FileUrl(const QByteArray &path) {
+    return path.isEmpty() ? QString()
+                          : QString::fromLatin1("file://" + path.toPercentEncoding("/"));
 }
 
 } // namespace
@@ -38,11 +49,11 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     PlayerWidget *control = service_.control();
     if (!control)
         return {};
-    const QString &path = control->player().videoPath();
+    const QByteArray &path = control->player().videoPath();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
-        {QStringLiteral("xesam:title"), DisplayName(path)},
-        {QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("xesam:title"), control->player().videoName()},
+        {QStringLiteral("xesam:url"), FileUrl(path)},
     };
     if (const double duration = control->bar().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
@@ -90,8 +101,10 @@ void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
+    // Any offset is defined: one past either end seeks to that end.
     if (PlayerWidget *control = service_.control())
-        control->player().seekBy(double(Offset) / kMicroseconds);
+        control->player().seekBy(
+            std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds));
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {
