@@ -14,7 +14,12 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,8 +45,11 @@ const QColor PausedMark(255, 255, 255);
 // by its process id when the test is done.
 class Program {
 public:
+    // The movie is the clip unless named; a relative name is taken from workingDir.
     Program(const SessionBus &bus, const QString &configDir,
-            const QString &busEnvironment = QString()) {
+            const QString &busEnvironment = QString(), const QString &movie = QString(),
+            const QString &workingDir = QString())
+        : name_(movie.isEmpty() ? QLatin1String(kClip) : movie.section(u'/', -1)) {
         if (!dir_.isValid())
             qFatal("no temporary folder");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -50,8 +58,10 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
         running_.process.setProcessEnvironment(env);
         running_.process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!workingDir.isEmpty())
+            running_.process.setWorkingDirectory(workingDir);
         running_.process.start(beside::MakeProgramTree(dir_.path(), beside::RealRuntime()),
-                               {beside::Fixture(kClip)});
+                               {movie.isEmpty() ? beside::Fixture(kClip) : movie});
     }
     qint64 Pid() const { return running_.process.processId(); }
     QString Service() const {
@@ -65,7 +75,7 @@ public:
             [&] {
                 const QStringList windows = xscreen::WindowsOf(Pid());
                 window = windows.size() == 1 ? windows.constFirst() : QString();
-                return !window.isEmpty() && xscreen::WindowName(window) == QLatin1String(kClip);
+                return !window.isEmpty() && xscreen::WindowName(window) == name_;
             },
             kStartBound);
         return named ? window : QString();
@@ -80,6 +90,7 @@ public:
     QByteArray Output() { return running_.process.readAll(); }
 
 private:
+    QString name_;
     QTemporaryDir dir_;
     Running running_;
 };
@@ -398,6 +409,46 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Player(again, "Volume").toDouble(), 0.6, kStartBound);
     }
 
+    // Any offset a program on the bus sends is taken, up to the ends of its range: one past
+    // the start seeks to the start, one past the end to the end. And a file whose folder's
+    // name is not UTF-8 is named by its own bytes in the URL the desktop reads.
+    void takesAnyOffsetAndNamesTheFileByItsBytes() {
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QByteArray folder = QFile::encodeName(scratch.path()) + "/caf\xe9";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        QVERIFY(QFile::copy(beside::Fixture(kClip), scratch.path() + "/copy"));
+        QCOMPARE(::rename(QFile::encodeName(scratch.path() + "/copy").constData(),
+                          (folder + '/' + kClip).constData()),
+                 0);
+        // The test reaches the folder through a link with a plain name; the program, started
+        // in it, finds it by its own name.
+        const QByteArray link = QFile::encodeName(scratch.path()) + "/link";
+        QCOMPARE(::symlink("caf\xe9", link.constData()), 0);
+        // Qt's file names are text, so the folder goes by its bytes too.
+        const auto cleanup = qScopeGuard([&] {
+            ::unlink((folder + '/' + kClip).constData());
+            ::rmdir(folder.constData());
+        });
+        Program program(bus_, config_.path(), QString(), QLatin1String(kClip),
+                        scratch.path() + "/link");
+        const QString window = program.Window();
+        QVERIFY2(!window.isEmpty(), program.Output().constData());
+        QVERIFY(OnTheBus(program));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kStartBound);
+        const QString url = Metadata(program).value(QStringLiteral("xesam:url")).toString();
+        QCOMPARE(url, QString::fromLatin1("file://" +
+                                          (folder + '/' + kClip).toPercentEncoding("/")));
+
+        Call(program, "Seek", {QVariant(std::numeric_limits<qlonglong>::max())});
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), kClipUs - 1'000'000, kAnswerBound);
+        Call(program, "Seek", {QVariant(std::numeric_limits<qlonglong>::min())});
+        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 1'000'000, kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red) || Shows(window, PausedMark), kScreenBound);
+        QVERIFY(program.Close(window));
+    }
+
     // Without a session bus the program plays as ever and says nothing about it.
     void playsWithoutABus() {
         QTemporaryDir nowhere;
@@ -410,6 +461,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
         xscreen::Activate(window);
         xscreen::Key(QStringLiteral("XF86AudioPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
+        QVERIFY(program.Close(window));
+        const QByteArray output = program.Output();
+        QVERIFY2(!output.contains("bus") && !output.contains("Bus") && !output.contains("D-Bus"),
+                 output.constData());
+    }
+
+    // The session bus daemon dies while a movie plays: the movie plays on, the keys still
+    // drive it, and the program says nothing about it. Last: it ends the test's bus.
+    void playsOnWhenTheBusDies() {
+        Program program(bus_, config_.path());
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(OnTheBus(program));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
+        bus_.kill();
+        // Two seek steps on, the clip turns blue a few seconds later.
+        xscreen::Activate(window);
+        xscreen::Key(QStringLiteral("Right"));
+        xscreen::Key(QStringLiteral("Right"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Blue), kScreenBound);
+        xscreen::Key(QStringLiteral("space"));
         QTRY_VERIFY_WITH_TIMEOUT(Shows(window, PausedMark), kScreenBound);
         QVERIFY(program.Close(window));
         const QByteArray output = program.Output();
