@@ -13,8 +13,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -438,8 +438,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(window, Red), kScreenBound);
         QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), kStartBound);
         const QString url = Metadata(program).value(QStringLiteral("xesam:url")).toString();
-        QCOMPARE(url, QString::fromLatin1("file://" +
-                                          (folder + '/' + kClip).toPercentEncoding("/")));
+        QCOMPARE(url,
+                 QString::fromLatin1("file://" + (folder + '/' + kClip).toPercentEncoding("/")));
 
         Call(program, "Seek", {QVariant(std::numeric_limits<qlonglong>::max())});
         QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), kClipUs - 1'000'000, kAnswerBound);

@@ -707,6 +707,34 @@ private slots:
         QVERIFY(HasColour(shot, layout.volume, runtime::barcolors::kIcon));
     }
 
+    // The sound server dies while a movie plays, then comes back: the movie plays on without
+    // sound meanwhile, and the sound comes back at the latest when the movie is loaded again,
+    // with no new start of the program.
+    void soundComesBackWithTheServer() {
+        auto server = std::make_unique<SoundServer>();
+        QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        runtime::RememberAudioOutput("pulse");
+
+        Rig rig;
+        const QString url = PlayerUrl(beside::Fixture("red_then_blue_tone.flv"));
+        rig.load(url);
+        QVERIFY(rig.advances(1.0));
+        QCOMPARE(rig.bar().soundProblem(), QString());
+
+        server.reset(); // killed
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
+        QCOMPARE(rig.player().message(), QString());
+
+        server = std::make_unique<SoundServer>();
+        QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
+        rig.load(url);
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), QString(), kHangGuardMs);
+    }
+
     // The host sends Play whenever it resizes the control. That starts a movie loaded
     // without autostart, but leaves one the user paused or stopped, or one at its end, as it
     // is; the user's own play button goes on from there, and from the start at the end.
