@@ -1,5 +1,7 @@
 #include "controlbar.h"
 
+#include "playbackmodel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -14,12 +16,6 @@ constexpr int kVolumeWidth = 16;
 constexpr int kMinSeekWidth = 30;
 // Between neighbouring parts.
 constexpr int kGap = 4;
-
-// A time the bar can show and compute with: NaN, the infinities and negative times (a
-// file's bogus metadata can give any of them) count as none.
-double Seconds(double value) {
-    return std::isfinite(value) && value > 0 ? value : 0;
-}
 
 // A rect from its inclusive corners; empty when right < left.
 QRect Span(int left, int top, int right, int bottom) {
@@ -87,7 +83,7 @@ QString FormatTime(double seconds, double duration) {
     // Whole seconds, at most what a qint64 holds (a duration of 1e300 s is not an error).
     const auto whole = [](double value) {
         constexpr double kLongest = 9e18;
-        return qint64(std::min(Seconds(value), kLongest));
+        return std::isfinite(value) && value > 0 ? qint64(std::min(value, kLongest)) : 0;
     };
     const qint64 total = whole(seconds);
     const qint64 h = total / 3600;
@@ -101,9 +97,54 @@ QString FormatTime(double seconds, double duration) {
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
-ControlBar::ControlBar(QObject *parent)
+ControlBar::ControlBar(const PlaybackModel &model, QObject *parent)
     : QObject(parent)
-    , layout_(BarLayout::forSize({})) {}
+    , model_(model)
+    , layout_(BarLayout::forSize({})) {
+    clock_.setSingleShot(true);
+    clock_.setInterval(kClockIntervalMs);
+    connect(&clock_, &QTimer::timeout, this, &ControlBar::changed);
+    connect(&model_, &PlaybackModel::positionChanged, this, &ControlBar::onPositionChanged);
+    // A jump shows at once; the position moving on shows on the bar's clock.
+    connect(&model_, &PlaybackModel::jumped, this, &ControlBar::changed);
+    for (const auto change : {&PlaybackModel::durationChanged, &PlaybackModel::bufferedChanged})
+        connect(&model_, change, this, &ControlBar::changed);
+    connect(&model_, &PlaybackModel::stateChanged, this, &ControlBar::changed);
+    connect(&model_, &PlaybackModel::stageChanged, this, [this] {
+        // A movie replaced or gone takes any drag with it.
+        if (!model_.playable())
+            cancelDrag();
+        changed();
+    });
+    connect(&model_, &PlaybackModel::volumeChanged, this, &ControlBar::changed);
+    connect(&model_, &PlaybackModel::mutedChanged, this, &ControlBar::changed);
+    connect(&model_, &PlaybackModel::soundProblemChanged, this, &ControlBar::changed);
+}
+
+QString ControlBar::timeText(double seconds) const {
+    return FormatTime(seconds, model_.duration());
+}
+
+bool ControlBar::showsPause() const {
+    return model_.state() == PlaybackModel::State::Playing && model_.playable();
+}
+
+double ControlBar::shownPosition() const {
+    if (dragging_ == Part::Seek)
+        return dragPosition_;
+    return landing_.value_or(model_.position());
+}
+
+void ControlBar::onPositionChanged() {
+    landing_.reset();
+    if (!clock_.isActive())
+        clock_.start();
+}
+
+void ControlBar::cancelDrag() {
+    dragging_ = Part::None;
+    landing_.reset();
+}
 
 void ControlBar::setControlSize(QSize size) {
     layout_ = BarLayout::forSize(size);
@@ -140,15 +181,15 @@ QRect ControlBar::partRect(Part part) const {
 QString ControlBar::toolTip(QPoint point) const {
     switch (hitTest(point)) {
     case Part::PlayPause:
-        return playing_ ? tr("Pause (Space)") : tr("Play (Space)");
+        return showsPause() ? tr("Pause (Space)") : tr("Play (Space)");
     case Part::Mute:
-        if (!soundProblem_.isEmpty())
-            return soundProblem_;
-        return showsMuted() ? tr("Unmute (M)") : tr("Mute (M)");
+        if (!model_.soundProblem().isEmpty())
+            return model_.soundProblem();
+        return model_.showsMuted() ? tr("Unmute (M)") : tr("Mute (M)");
     case Part::Volume:
-        if (!soundProblem_.isEmpty())
-            return soundProblem_;
-        return tr("Volume: %1 % (Up/Down)").arg(volume_);
+        if (!model_.soundProblem().isEmpty())
+            return model_.soundProblem();
+        return tr("Volume: %1 % (Up/Down)").arg(model_.volume());
     case Part::FullScreen:
         return tr("Full screen");
     case Part::Seek:
@@ -161,7 +202,7 @@ QString ControlBar::toolTip(QPoint point) const {
 }
 
 std::optional<double> ControlBar::pointedTime(QPoint point) const {
-    if (duration_ <= 0 || (dragging_ != Part::Seek && hitTest(point) != Part::Seek))
+    if (model_.duration() <= 0 || (dragging_ != Part::Seek && hitTest(point) != Part::Seek))
         return std::nullopt;
     return seekTimeAt(point.x());
 }
@@ -170,62 +211,19 @@ void ControlBar::changed() {
     emit repaintNeeded(layout_.bar);
 }
 
-template <typename T> void ControlBar::assign(T &field, T value) {
-    if (field == value)
-        return;
-    field = value;
-    changed();
-}
-
-void ControlBar::setPlaying(bool playing) {
-    assign(playing_, playing);
-}
-
-void ControlBar::setPosition(double seconds) {
-    assign(position_, Seconds(seconds));
-}
-
-void ControlBar::setDuration(double seconds) {
-    assign(duration_, Seconds(seconds));
-}
-
-void ControlBar::setBuffered(double seconds) {
-    assign(buffered_, Seconds(seconds));
-}
-
-void ControlBar::setMuted(bool muted) {
-    assign(muted_, muted);
-}
-
-void ControlBar::setVolume(int percent) {
-    assign(volume_, std::clamp(percent, 0, 100));
-}
-
-void ControlBar::setSoundProblem(const QString &problem) {
-    assign(soundProblem_, problem);
-}
-
-void ControlBar::reset() {
-    dragging_ = Part::None;
-    setSoundProblem(QString());
-    setPlaying(false);
-    setPosition(0);
-    setDuration(0);
-    setBuffered(0);
-}
-
 double ControlBar::seekTimeAt(int x) const {
     const QRect &track = layout_.seekTrack;
-    if (track.width() < 2 || duration_ <= 0)
+    const double duration = model_.duration();
+    if (track.width() < 2 || duration <= 0)
         return 0;
     const double fraction = std::clamp((double(x) - track.left()) / (track.width() - 1), 0.0, 1.0);
-    return fraction * duration_;
+    return fraction * duration;
 }
 
 int ControlBar::volumeAt(int x) const {
     const QRect &area = layout_.volume;
     if (area.width() < 2)
-        return volume_;
+        return model_.volume();
     const double fraction = std::clamp((double(x) - area.left()) / (area.width() - 1), 0.0, 1.0);
     return int(std::lround(fraction * 100));
 }
@@ -248,7 +246,7 @@ bool ControlBar::mousePress(QPoint point) {
         emit volumeRequested(volumeAt(point.x()));
         break;
     case Part::Seek:
-        if (duration_ > 0) {
+        if (model_.duration() > 0) {
             dragging_ = Part::Seek;
             dragPosition_ = seekTimeAt(point.x());
             emit seekRequested(dragPosition_, false);
@@ -279,9 +277,10 @@ void ControlBar::mouseRelease(QPoint point) {
     if (dragged == Part::Seek) {
         const double seconds = seekTimeAt(point.x());
         emit seekRequested(seconds, true);
-        // Show the target until the engine reports the new position.
-        position_ = seconds;
+        landing_ = seconds;
         changed();
+    } else if (dragged == Part::Volume) {
+        emit volumeReleased();
     }
 }
 

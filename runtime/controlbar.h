@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -34,15 +35,22 @@ struct BarLayout {
 // that both times of a long movie read alike.
 QString FormatTime(double seconds, double duration);
 
-// The control bar's state, geometry and hit testing; painting lives in controlbarpainter.
-// Setters skip unchanged values and ask for a repaint of the bar alone; what the user does
-// on the bar leaves as signals.
+class PlaybackModel;
+
+// The control bar's geometry, hit testing and dragging; painting lives in controlbarpainter.
+// What it shows comes from the playback model, whose changes ask for a repaint of the bar
+// alone (the moving position at most kClockIntervalMs apart); what the user does on the bar
+// leaves as signals.
 class ControlBar : public QObject {
     Q_OBJECT
 public:
     enum class Part { None, Bar, PlayPause, Seek, FullScreen, Mute, Volume };
+    // About twelve times a second is plenty for the bar's clock and seek bar.
+    static constexpr int kClockIntervalMs = 83;
 
-    explicit ControlBar(QObject *parent = nullptr);
+    explicit ControlBar(const PlaybackModel &model, QObject *parent = nullptr);
+
+    const PlaybackModel &model() const { return model_; }
 
     void setControlSize(QSize size);
     const BarLayout &layout() const { return layout_; }
@@ -56,30 +64,15 @@ public:
     // dragged; none before the duration is known.
     std::optional<double> pointedTime(QPoint point) const;
     // A time in the format both of the bar's labels use for this movie.
-    QString timeText(double seconds) const { return FormatTime(seconds, duration_); }
+    QString timeText(double seconds) const;
 
-    void setPlaying(bool playing);
-    void setPosition(double seconds);
-    void setDuration(double seconds);
-    void setBuffered(double seconds);
-    void setMuted(bool muted);
-    void setVolume(int percent);
-    // Why nothing can be heard; empty while the sound plays through a device.
-    void setSoundProblem(const QString &problem);
-    // Back to the state of a control with nothing loaded.
-    void reset();
-
-    bool playing() const { return playing_; }
-    double position() const { return position_; }
-    // The position the bar shows: where the user drags to while dragging.
-    double shownPosition() const { return dragging_ == Part::Seek ? dragPosition_ : position_; }
-    double duration() const { return duration_; }
-    double buffered() const { return buffered_; }
-    bool muted() const { return muted_; }
-    // The mute button's face: muted, also at a volume of 0.
-    bool showsMuted() const { return muted_ || volume_ == 0; }
-    int volume() const { return volume_; }
-    const QString &soundProblem() const { return soundProblem_; }
+    // The play/pause button's face: pause while the movie plays.
+    bool showsPause() const;
+    // The position the bar shows: where the user drags to while dragging, and where the drag
+    // let go until the engine reports from there.
+    double shownPosition() const;
+    // A drag ends without seeking (the movie went away under it).
+    void cancelDrag();
 
     // Mouse input in control coordinates. A press returns whether the bar took it.
     bool mousePress(QPoint point);
@@ -95,25 +88,24 @@ signals:
     // While dragging final is false; the release seeks exactly.
     void seekRequested(double seconds, bool final);
     void volumeRequested(int percent);
+    // The volume slider was let go: the volume chosen by the drag is final.
+    void volumeReleased();
     void repaintNeeded(const QRect &area);
 
 private:
     double seekTimeAt(int x) const;
     int volumeAt(int x) const;
     void changed();
-    // Takes a new value into field; a change repaints the bar.
-    template <typename T> void assign(T &field, T value);
+    void onPositionChanged();
 
+    const PlaybackModel &model_;
     BarLayout layout_;
-    bool playing_ = false;
-    double position_ = 0;
-    double duration_ = 0;
-    double buffered_ = 0;
-    bool muted_ = false;
-    int volume_ = 100;
-    QString soundProblem_;
     Part dragging_ = Part::None;
     double dragPosition_ = 0;
+    // Where a seek by drag was let go, shown until the engine reports a position.
+    std::optional<double> landing_;
+    // Holds back the repaints of the moving position.
+    QTimer clock_;
 };
 
 } // namespace runtime

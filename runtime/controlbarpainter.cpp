@@ -1,6 +1,7 @@
 #include "controlbarpainter.h"
 
 #include "controlbar.h"
+#include "playbackmodel.h"
 
 #include <QFont>
 #include <QPainter>
@@ -51,10 +52,10 @@ void PaintSeek(QPainter &p, const ControlBar &bar) {
         return;
     p.fillRect(track, kGroove);
     const QRect inner = track.adjusted(1, 1, -1, -1);
-    const double duration = bar.duration();
+    const double duration = bar.model().duration();
     if (duration <= 0 || inner.isEmpty())
         return;
-    const int bufferedX = TrackX(inner, bar.buffered(), duration);
+    const int bufferedX = TrackX(inner, bar.model().buffered(), duration);
     const int playedX = TrackX(inner, bar.shownPosition(), duration);
     p.fillRect(QRect(QPoint(inner.left(), inner.top()), QPoint(bufferedX, inner.bottom())),
                kBuffered);
@@ -151,19 +152,19 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar) {
 
     // A part left out of a narrow bar has an empty rect and is not drawn.
     if (!l.playPause.isEmpty())
-        PaintPlayPause(painter, l.playPause, bar.playing());
+        PaintPlayPause(painter, l.playPause, bar.showsPause());
     if (!l.elapsed.isEmpty())
         PaintTime(painter, l.elapsed, bar.timeText(bar.shownPosition()));
     PaintSeek(painter, bar);
     if (!l.total.isEmpty())
-        PaintTime(painter, l.total, bar.timeText(bar.duration()));
-    if (!bar.soundProblem().isEmpty()) {
+        PaintTime(painter, l.total, bar.timeText(bar.model().duration()));
+    if (!bar.model().soundProblem().isEmpty()) {
         PaintNoSound(painter, l.mute, l.volume);
     } else {
         if (!l.volume.isEmpty())
-            PaintVolume(painter, l.volume, bar.volume(), bar.muted());
+            PaintVolume(painter, l.volume, bar.model().volume(), bar.model().muted());
         if (!l.mute.isEmpty())
-            PaintMute(painter, l.mute, bar.showsMuted());
+            PaintMute(painter, l.mute, bar.model().showsMuted());
     }
     PaintFullScreen(painter, l.fullScreen);
     painter.restore();

@@ -59,8 +59,10 @@ const PropertyRoute kRoutes[] = {
     {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
 };
 
-// The reply id of the question whether a loaded file has a video track.
+// The reply ids of the questions whether a loaded file has a video track, and where a seek
+// landed.
 constexpr std::uint64_t kVideoTrackReply = 1;
+constexpr std::uint64_t kLandedReply = 2;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -200,13 +202,21 @@ void Engine::handleEvent(const mpv_event &event) {
             emit fileLoaded();
         }
         break;
-    case MPV_EVENT_GET_PROPERTY_REPLY:
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // After a seek (or the start), playback goes on from a new place.
+        if (loaded_)
+            mpv_get_property_async(core_->handle(), kLandedReply, "time-pos", MPV_FORMAT_DOUBLE);
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        const auto *reply = static_cast<const mpv_event_property *>(event.data);
         if (event.reply_userdata == kVideoTrackReply && loaded_) {
-            const auto *track = static_cast<const mpv_event_property *>(event.data);
-            hasVideo_ = event.error >= 0 && track->format == MPV_FORMAT_INT64;
+            hasVideo_ = event.error >= 0 && reply->format == MPV_FORMAT_INT64;
             emit videoPresenceKnown(hasVideo_);
+        } else if (event.reply_userdata == kLandedReply && loaded_ && event.error >= 0) {
+            emit seeked(AsDouble(*reply));
         }
         break;
+    }
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event);
         break;
@@ -249,6 +259,11 @@ void Engine::setAudioOutput(const QString &output) {
     audioOutput_ = output;
     if (!output.isEmpty())
         emit soundProblemChanged(sound_.problemWith(output));
+}
+
+void Engine::reloadSound() {
+    sound_.beginAttempt();
+    command({"ao-reload"});
 }
 
 void Engine::failNotAVideo() {
@@ -356,13 +371,20 @@ void Engine::seekBy(double seconds) {
 bool Engine::render(QImage &frame, QSize size) {
     if (size.isEmpty())
         return core_->render(size, nullptr, 0) >= 0;
-    if (frame.size() != size)
-        frame = AllocateFrame(size);
-    if (frame.isNull())
+    // At a new size the picture goes into a new frame, which replaces the old one only once
+    // it holds a picture: a failed render leaves the last good one on screen.
+    QImage resized;
+    if (frame.size() != size) {
+        resized = AllocateFrame(size);
+        if (resized.isNull())
+            return false;
+    }
+    QImage &target = resized.isNull() ? frame : resized;
+    if (core_->render(size, target.bits(), size_t(target.bytesPerLine())) < 0)
         return false;
-    if (core_->render(size, frame.bits(), size_t(frame.bytesPerLine())) < 0)
-        return false;
-    MakeOpaque(frame);
+    MakeOpaque(target);
+    if (!resized.isNull())
+        frame = std::move(resized);
     return true;
 }
 

@@ -46,10 +46,13 @@ public:
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
     void seekTo(double seconds, bool exact);
     void seekBy(double seconds);
+    // Opens the audio output again, trying the devices anew: sound that was lost (a sound
+    // server gone and back) or never found (a device plugged in since) comes back.
+    void reloadSound();
 
-    // Renders the current frame at size (device pixels) into frame, reallocating it when
-    // the size changes. An empty size consumes the frame without drawing it. Returns whether
-    // a frame was rendered (or consumed).
+    // Renders the current frame at size (device pixels) into frame, in a new image when the
+    // size changes. An empty size consumes the frame without drawing it. Returns whether a
+    // frame was rendered (or consumed); when none was, frame keeps its last picture.
     bool render(QImage &frame, QSize size);
 
 signals:
@@ -64,6 +67,8 @@ signals:
     void mutedChanged(bool muted);
     void volumeChanged(double percent);
     void endReachedChanged(bool atEnd);
+    // Playback goes on from seconds after a seek (or the start).
+    void seeked(double seconds);
     // What the sound plays through: empty for a device, otherwise why nothing is heard.
     void soundProblemChanged(const QString &problem);
     // Whether the loaded file has pictures (a sound-only file has none); follows each load,

@@ -1,53 +1,42 @@
 #include "engineshelf.h"
 
 #include "engine.h"
+#include "playersession.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 namespace runtime {
 
-namespace {
+EngineShelf::EngineShelf() = default;
 
-// The one place an engine waits; a child of the application, so that an engine put aside
-// as the program ends goes with the application object.
-class Shelf : public QObject {
-public:
-    explicit Shelf(QObject *parent)
-        : QObject(parent) {}
+EngineShelf::~EngineShelf() = default;
 
-    std::unique_ptr<Engine> engine;
-};
-
-Shelf *TheShelf() {
-    static QPointer<Shelf> shelf;
-    if (!shelf && QCoreApplication::instance())
-        shelf = new Shelf(QCoreApplication::instance());
-    return shelf;
-}
-
-} // namespace
-
-void ShelveEngine(std::unique_ptr<Engine> engine) {
-    Shelf *shelf = TheShelf();
-    if (!shelf || !engine)
-        return; // the engine is destroyed here
+void EngineShelf::shelve(std::unique_ptr<Engine> engine) {
+    if (!engine)
+        return;
     engine->disconnect();
     engine->setPaused(true);
-    shelf->engine = std::move(engine);
-    QTimer::singleShot(0, shelf, [shelf] { shelf->engine.reset(); });
+    engine_ = std::move(engine);
+    QTimer::singleShot(0, this, [this] { engine_.reset(); });
+}
+
+std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath,
+                                          const FileIdentity &identity) {
+    std::unique_ptr<Engine> engine = std::move(engine_);
+    if (engine && !engine->hasLoaded(absolutePath, identity))
+        engine.reset();
+    return engine;
+}
+
+void ShelveEngine(std::unique_ptr<Engine> engine) {
+    if (PlayerSession *session = PlayerSession::instance())
+        session->engines().shelve(std::move(engine));
 }
 
 std::unique_ptr<Engine> TakeShelvedEngine(const QByteArray &absolutePath,
                                           const FileIdentity &identity) {
-    Shelf *shelf = TheShelf();
-    if (!shelf)
-        return nullptr;
-    std::unique_ptr<Engine> engine = std::move(shelf->engine);
-    if (engine && !engine->hasLoaded(absolutePath, identity))
-        engine.reset();
-    return engine;
+    PlayerSession *session = PlayerSession::instance();
+    return session ? session->engines().take(absolutePath, identity) : nullptr;
 }
 
 } // namespace runtime

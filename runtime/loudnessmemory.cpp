@@ -1,8 +1,17 @@
 #include "loudnessmemory.h"
 
+#include "logging.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace runtime {
 
@@ -10,23 +19,25 @@ namespace {
 
 constexpr char kVolumeKey[] = "volume";
 constexpr char kMutedKey[] = "muted";
+// Every key the program keeps in the file, its own and those of its other settings.
+const QStringList kKnownKeys{QLatin1String(kVolumeKey), QLatin1String(kMutedKey),
+                             QStringLiteral("renderer")};
 
-// $XDG_CONFIG_HOME/kestrow/kestrow.conf. Made for each use: Qt keeps the parsed file and
-// reads it again only when it has changed (another instance may have written it), and the
-// write happens as the object goes.
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("kestrow"),
-                     QStringLiteral("kestrow"));
+// Whether path names something other than a regular file, which is then neither read (a FIFO
+// would block the reader for good) nor written over. A missing file is no such thing.
+bool SomethingElseIsThere(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-} // namespace
-
-Loudness RememberedLoudness(int defaultVolume) {
-    Loudness loudness{defaultVolume, false};
-    const QSettings settings = Settings();
+std::optional<Loudness> Read(const QString &path, int defaultVolume) {
+    if (SomethingElseIsThere(path))
+        return std::nullopt;
+    const QSettings settings(path, QSettings::IniFormat);
     // Unreadable or damaged: as if nothing had been chosen.
     if (settings.status() != QSettings::NoError)
-        return loudness;
+        return std::nullopt;
+    Loudness loudness{defaultVolume, false};
     bool ok = false;
     const int volume = settings.value(kVolumeKey).toInt(&ok);
     if (ok && volume >= 0 && volume <= 100)
@@ -35,12 +46,89 @@ Loudness RememberedLoudness(int defaultVolume) {
     return loudness;
 }
 
-void RememberVolume(int percent) {
-    Settings().setValue(kVolumeKey, std::clamp(percent, 0, 100));
+// Runs on the writer's thread. Keys of ours that the file holds are kept; lines that were
+// never settings (what the reader turned into odd keys) are not written back.
+void Write(const QString &path, Loudness loudness) {
+    if (SomethingElseIsThere(path) || !QDir().mkpath(QFileInfo(path).path()))
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    // Never written in place: a full disk or a read-only folder leaves the old file whole.
+    settings.setAtomicSyncRequired(true);
+    if (settings.status() != QSettings::NoError) {
+        settings.clear();
+    } else {
+        for (const QString &key : settings.allKeys()) {
+            if (!kKnownKeys.contains(key))
+                settings.remove(key);
+        }
+    }
+    settings.setValue(kVolumeKey, loudness.volume);
+    settings.setValue(kMutedKey, loudness.muted);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCDebug(lcRuntime) << "the volume could not be saved in" << path;
 }
 
-void RememberMuted(bool muted) {
-    Settings().setValue(kMutedKey, muted);
+} // namespace
+
+LoudnessMemory::LoudnessMemory(QObject *parent)
+    : QObject(parent) {
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kQuietMs);
+    connect(&quiet_, &QTimer::timeout, this, &LoudnessMemory::settle);
+    writer_.setMaxThreadCount(1);
+}
+
+LoudnessMemory::~LoudnessMemory() {
+    flush();
+}
+
+void LoudnessMemory::flush() {
+    settle();
+    writer_.waitForDone();
+}
+
+QString LoudnessMemory::filePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kestrow/kestrow.conf");
+}
+
+Loudness LoudnessMemory::recall(int defaultVolume) {
+    // A choice not yet in the file is newer than it; otherwise the file, which another
+    // instance may have written since.
+    if (chosen_)
+        return *chosen_;
+    writer_.waitForDone();
+    stored_ = Read(filePath(), defaultVolume);
+    return stored_.value_or(Loudness{defaultVolume, false});
+}
+
+void LoudnessMemory::chooseVolume(int percent) {
+    Loudness loudness = chosen_.value_or(stored_.value_or(Loudness{}));
+    loudness.volume = percent;
+    choose(loudness);
+}
+
+void LoudnessMemory::chooseMuted(bool muted) {
+    Loudness loudness = chosen_.value_or(stored_.value_or(Loudness{}));
+    loudness.muted = muted;
+    choose(loudness);
+}
+
+void LoudnessMemory::choose(Loudness loudness) {
+    chosen_ = loudness;
+    quiet_.start();
+}
+
+void LoudnessMemory::settle() {
+    quiet_.stop();
+    if (!chosen_)
+        return;
+    const Loudness loudness = *std::exchange(chosen_, std::nullopt);
+    if (stored_ == loudness)
+        return;
+    stored_ = loudness;
+    writer_.start([path = filePath(), loudness] { Write(path, loudness); });
 }
 
 } // namespace runtime

@@ -1,12 +1,11 @@
 #include "movieplayer.h"
 
-#include "controlbar.h"
 #include "engine.h"
 #include "engineshelf.h"
 #include "loudnessmemory.h"
+#include "playersession.h"
 #include "playerurl.h"
 #include "regularfile.h"
-#include "valuethrottle.h"
 
 #include <QFile>
 
@@ -17,21 +16,18 @@ namespace runtime {
 
 namespace {
 
-// About twelve position updates a second are plenty for the bar.
-constexpr int kPositionIntervalMs = 83;
+using Stage = PlaybackModel::Stage;
+using State = PlaybackModel::State;
+
+LoudnessMemory *Memory() {
+    PlayerSession *session = PlayerSession::instance();
+    return session ? &session->loudness() : nullptr;
+}
 
 } // namespace
 
-MoviePlayer::MoviePlayer(ControlBar &bar, QObject *parent)
-    : QObject(parent)
-    , bar_(bar)
-    , positions_(new ValueThrottle(kPositionIntervalMs, this)) {
-    connect(positions_, &ValueThrottle::passed, &bar_, &ControlBar::setPosition);
-    connect(&bar_, &ControlBar::playPauseClicked, this, &MoviePlayer::togglePause);
-    connect(&bar_, &ControlBar::muteClicked, this, &MoviePlayer::toggleMute);
-    connect(&bar_, &ControlBar::seekRequested, this, &MoviePlayer::onSeekRequested);
-    connect(&bar_, &ControlBar::volumeRequested, this, &MoviePlayer::setVolume);
-}
+MoviePlayer::MoviePlayer(QObject *parent)
+    : QObject(parent) {}
 
 MoviePlayer::~MoviePlayer() {
     // The control that replaces this one may carry on with the engine.
@@ -63,11 +59,12 @@ void MoviePlayer::loadMovie(const QString &url) {
     if (videoPath.isNull())
         return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
                         .arg(parsed.fileUrl));
-    videoPath_ = videoPath;
-    videoName_ = DisplayName(QFile::decodeName(videoPath));
+    const QString path = QFile::decodeName(videoPath);
+    model_.setVideo(path, videoPath, DisplayName(path));
     const RegularFile video = OpenRegularFile(videoPath);
     if (!video.file)
-        return fail(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, video.problem));
+        return fail(
+            QStringLiteral("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
 
     if (!engine_) {
         engine_ = TakeShelvedEngine(videoPath, video.identity);
@@ -78,218 +75,196 @@ void MoviePlayer::loadMovie(const QString &url) {
             return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
         startEngine();
     }
-    stage_ = Stage::Opening;
-    begun_ = parsed.autostart;
+    model_.setStage(Stage::Opening);
+    // Autostart counts as the movie's first play.
+    model_.setState(parsed.autostart ? State::Playing : State::NotStarted);
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
-        return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(videoName_, refused));
-    setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(videoName_));
+        return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
+    model_.setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(model_.videoName()));
 }
 
 void MoviePlayer::startEngine() {
     Engine *e = engine_.get();
     connect(e, &Engine::frameReady, this, &MoviePlayer::frameReady);
     connect(e, &Engine::fileLoaded, this, [this] {
-        stage_ = Stage::Loaded;
-        setMessage(QString());
+        model_.setStage(Stage::Loaded);
+        model_.setMessage(QString());
     });
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
-    connect(e, &Engine::positionChanged, positions_, &ValueThrottle::push);
-    connect(e, &Engine::durationChanged, &bar_, &ControlBar::setDuration);
-    connect(e, &Engine::bufferedChanged, &bar_, &ControlBar::setBuffered);
+    connect(e, &Engine::positionChanged, &model_, &PlaybackModel::setPosition);
+    connect(e, &Engine::seeked, &model_, &PlaybackModel::jumpTo);
+    connect(e, &Engine::durationChanged, &model_, &PlaybackModel::setDuration);
+    connect(e, &Engine::bufferedChanged, &model_, &PlaybackModel::setBuffered);
     connect(e, &Engine::pausedChanged, this, &MoviePlayer::onPaused);
-    connect(e, &Engine::mutedChanged, this, &MoviePlayer::onMuted);
-    connect(e, &Engine::volumeChanged, &bar_,
-            [this](double percent) { bar_.setVolume(int(std::lround(percent))); });
-    connect(e, &Engine::soundProblemChanged, &bar_, &ControlBar::setSoundProblem);
-    connect(e, &Engine::videoPresenceKnown, this, [this](bool hasVideo) {
-        soundOnly_ = !hasVideo;
-        emit viewChanged();
-    });
-    connect(e, &Engine::endReachedChanged, this, [this](bool atEnd) {
-        atEnd_ = atEnd;
-        updatePlaying();
-    });
+    connect(e, &Engine::endReachedChanged, this, &MoviePlayer::onEndReached);
+    connect(e, &Engine::mutedChanged, &model_, &PlaybackModel::setMuted);
+    connect(e, &Engine::volumeChanged, &model_,
+            [this](double percent) { model_.setVolume(int(std::lround(percent))); });
+    connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
+    connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
     // A new control starts with the volume and mute the user last chose (the movie's volume
     // before any), whatever engine it was given.
-    const Loudness loudness = RememberedLoudness(movie_.volume);
+    const int fallback = movie_.volume;
+    LoudnessMemory *memory = Memory();
+    const Loudness loudness = memory ? memory->recall(fallback) : Loudness{fallback, false};
     e->setMuted(loudness.muted);
     e->setVolume(loudness.volume);
-    volume_ = loudness.volume;
-    audibleVolume_ = volume_ > 0 ? volume_ : movie_.volume > 0 ? movie_.volume : 100;
+    audibleVolume_ = loudness.volume > 0 ? loudness.volume : fallback > 0 ? fallback : 100;
 }
 
 void MoviePlayer::resetState() {
-    stage_ = Stage::Unplayable;
-    begun_ = false;
-    atEnd_ = false;
-    stopped_ = false;
     hasPicture_ = false;
-    soundOnly_ = false;
     frame_ = QImage();
-    positions_->clear();
-    bar_.reset();
-    updatePlaying();
+    model_.reset();
 }
 
 void MoviePlayer::fail(const QString &message) {
     // A movie that cannot start runs no engine.
     engine_.reset();
     resetState();
-    setMessage(message);
+    model_.setMessage(message);
 }
 
 void MoviePlayer::onPlaybackFailed(const QString &reason) {
     // The engine reports this from its own event loop, so it stays (idle) until the next
     // load or the end of the control rather than being destroyed under its own feet.
+    const QString name = model_.videoName();
     resetState();
-    setMessage(QStringLiteral("Cannot play \"%1\": %2").arg(videoName_, reason));
+    model_.setMessage(QStringLiteral("Cannot play \"%1\": %2").arg(name, reason));
 }
 
-void MoviePlayer::setMessage(const QString &message) {
-    message_ = message;
-    updatePlaying();
-    emit viewChanged();
+// The engine's pause follows what was asked of it; only a movie that plays can come to a
+// pause, and a movie not started, stopped or at its end stays so while paused.
+void MoviePlayer::onPaused(bool paused) {
+    const State state = model_.state();
+    if (!paused && state != State::Ended)
+        model_.setState(State::Playing);
+    else if (paused && state == State::Playing)
+        model_.setState(State::Paused);
 }
 
-void MoviePlayer::updatePlaying() {
-    const bool playing = loaded() && !paused_ && !atEnd_ && message_.isEmpty();
-    if (playing == playing_)
-        return;
-    playing_ = playing;
-    emit playingChanged(playing);
-}
-
-bool MoviePlayer::playable() const {
-    return engine_ && stage_ != Stage::Unplayable;
-}
-
-bool MoviePlayer::loaded() const {
-    return engine_ && stage_ == Stage::Loaded;
-}
-
-bool MoviePlayer::showsPlayOverlay() const {
-    return loaded() && paused_ && message_.isEmpty();
-}
-
-bool MoviePlayer::showsSoundPicture() const {
-    return loaded() && soundOnly_ && message_.isEmpty();
+// At the end the engine keeps the last picture, paused. Away from it again (the user seeks
+// back) the movie stands paused there until played.
+void MoviePlayer::onEndReached(bool atEnd) {
+    if (atEnd)
+        model_.setState(State::Ended);
+    else if (model_.state() == State::Ended)
+        model_.setState(State::Paused);
 }
 
 void MoviePlayer::play() {
-    if (!playable())
+    if (!model_.playable())
         return;
-    if (atEnd_)
+    if (model_.state() == State::Ended)
         engine_->seekTo(0, true);
-    begun_ = true;
-    stopped_ = false;
+    // A movie without sound may have lost it (its sound server went away) or never found a
+    // device: playing is the moment to try the devices again.
+    if (!model_.soundProblem().isEmpty())
+        engine_->reloadSound();
+    model_.setState(State::Playing);
     engine_->setPaused(false);
 }
 
 void MoviePlayer::start() {
-    if (!begun_)
+    if (model_.state() == State::NotStarted)
         play();
 }
 
 void MoviePlayer::pause() {
-    if (!playable())
+    if (!model_.playable())
         return;
-    begun_ = true;
+    if (model_.state() == State::NotStarted || model_.state() == State::Playing)
+        model_.setState(State::Paused);
     engine_->setPaused(true);
 }
 
 void MoviePlayer::togglePause() {
-    if (!playable())
+    if (!model_.playable())
         return;
-    if (paused_)
-        play();
-    else
+    if (model_.state() == State::Playing)
         pause();
+    else
+        play();
 }
 
 void MoviePlayer::stop() {
-    if (!playable())
+    if (!model_.playable())
         return;
     engine_->setPaused(true);
     engine_->seekTo(0, true);
-    begun_ = true;
-    stopped_ = true;
-    // Nothing the bar shows may change (a movie paused at its start already), but the state
-    // does.
-    emit viewChanged();
+    model_.setState(State::Stopped);
 }
 
 void MoviePlayer::rewind() {
-    if (playable())
+    if (model_.playable())
         engine_->seekTo(0, true);
 }
 
 void MoviePlayer::toggleMute() {
-    if (!playable())
+    if (!model_.playable())
         return;
-    const bool unmute = muted_ || volume_ == 0;
+    const bool unmute = model_.showsMuted();
     setMuted(!unmute);
-    if (unmute && volume_ == 0)
+    if (unmute && model_.volume() == 0)
         setVolume(audibleVolume_);
 }
 
 void MoviePlayer::setMuted(bool muted) {
     engine_->setMuted(muted);
-    RememberMuted(muted);
+    // Shown at once; the engine's report follows with the same.
+    model_.setMuted(muted);
+    if (LoudnessMemory *memory = Memory()) {
+        memory->chooseMuted(muted);
+        // A click or a key: the gesture is over as it happens.
+        memory->settle();
+    }
 }
 
 void MoviePlayer::seekBy(double seconds) {
-    if (playable())
+    if (model_.playable() && std::isfinite(seconds))
         engine_->seekBy(seconds);
 }
 
-void MoviePlayer::seekTo(double seconds) {
-    onSeekRequested(seconds, true);
-}
-
-void MoviePlayer::seekToFraction(double fraction) {
-    seekTo(bar_.duration() * std::clamp(fraction, 0.0, 1.0));
-}
-
-void MoviePlayer::onSeekRequested(double seconds, bool final) {
-    if (playable())
+void MoviePlayer::seekTo(double seconds, bool final) {
+    if (model_.playable() && std::isfinite(seconds))
         engine_->seekTo(seconds, final);
 }
 
+void MoviePlayer::seekToFraction(double fraction) {
+    seekTo(model_.duration() * std::clamp(fraction, 0.0, 1.0));
+}
+
 void MoviePlayer::setVolume(int percent) {
-    if (!playable())
+    if (!model_.playable())
         return;
     percent = std::clamp(percent, 0, 100);
     engine_->setVolume(percent);
-    RememberVolume(percent);
-    volume_ = percent;
+    // Shown at once, so that a key held down steps on from each step, not from the last one
+    // the engine has reported.
+    model_.setVolume(percent);
+    if (LoudnessMemory *memory = Memory())
+        memory->chooseVolume(percent);
     if (percent > 0)
         audibleVolume_ = percent;
 }
 
 void MoviePlayer::changeVolume(int points) {
-    if (!playable())
+    if (!model_.playable())
         return;
-    setVolume(volume_ + points);
+    setVolume(model_.volume() + points);
     // Turning the sound up is a wish to hear it.
-    if (points > 0 && muted_)
+    if (points > 0 && model_.muted())
         setMuted(false);
 }
 
-void MoviePlayer::onPaused(bool paused) {
-    paused_ = paused;
-    bar_.setPlaying(!paused);
-    updatePlaying();
-    emit viewChanged();
-}
-
-void MoviePlayer::onMuted(bool muted) {
-    muted_ = muted;
-    bar_.setMuted(muted);
+void MoviePlayer::settleVolume() {
+    if (LoudnessMemory *memory = Memory())
+        memory->settle();
 }
 
 void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {
-    if (!playable())
+    if (!model_.playable())
         return;
     if (!engine_->render(frame_, size))
         return;

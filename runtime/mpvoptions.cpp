@@ -1,16 +1,21 @@
 #include "mpvoptions.h"
 
 #include "logging.h"
+#include "playersession.h"
 
 #include <mpv/client.h>
 
 #include <iterator>
-#include <string>
 #include <vector>
 
 namespace runtime {
 
 namespace {
+
+// The sound systems of a Linux desktop, in the engine's own order. Its list goes on to SDL,
+// whose outputs are these same systems again: where they all failed, SDL fails too, after up
+// to 170 ms of trying, and the first frame waits for it.
+constexpr char kAudioOutputs[] = "pipewire,pulse,alsa,jack";
 
 constexpr MpvOption kOptions[] = {
     // Nothing from the user's mpv setup, and no scripts or downloaders.
@@ -49,10 +54,6 @@ constexpr MpvOption kOptions[] = {
     {"osd-level", "0"},
     {"alpha", "blend"},
     {"background", "#000000"},
-    // The sound systems of a Linux desktop, in the engine's own order. Its list goes on to
-    // SDL, whose outputs are these same systems again: where they all failed, SDL fails too,
-    // after up to 170 ms of trying, and the first frame waits for it.
-    {"ao", "pipewire,pulse,alsa,jack"},
     // No sound device is not an error: play the video silently.
     {"audio-fallback-to-null", "yes"},
     // Frames are scaled on the processor to the size shown. Bilinear, the scaling of the
@@ -62,19 +63,27 @@ constexpr MpvOption kOptions[] = {
     {"sws-scaler", "bilinear"},
 };
 
-// The audio output the last engine settled on. Finding one probes each output in turn (about
-// 130 ms before the first frame when there is no sound device at all); the engines that
-// follow in this process go straight to the one that worked.
-std::string &RememberedAudioOutput() {
-    static std::string output;
-    return output;
+// The outputs tried, in order. Finding one probes each in turn (about 130 ms before the
+// first frame when there is no sound device at all), so the one the last engine played
+// through goes first; the others follow, so that a server gone away since is not the end of
+// the sound.
+QByteArray AudioOutputs() {
+    QByteArray outputs = kAudioOutputs;
+    const PlayerSession *session = PlayerSession::instance();
+    if (!session || session->audioOutput().isEmpty())
+        return outputs;
+    const QByteArray chosen = session->audioOutput().toUtf8();
+    QList<QByteArray> list = outputs.split(',');
+    list.removeAll(chosen);
+    list.prepend(chosen);
+    return list.join(',');
 }
 
 } // namespace
 
 void RememberAudioOutput(const char *output) {
-    if (output && *output)
-        RememberedAudioOutput() = output;
+    if (PlayerSession *session = PlayerSession::instance())
+        session->rememberAudioOutput(QString::fromUtf8(output));
 }
 
 // The engine's own log goes to the standard error only when the runtime's log is on.
@@ -94,8 +103,7 @@ QStringList ApplyEngineOptions(mpv_handle *handle) {
                            .arg(QLatin1String(option.name), QLatin1String(option.value),
                                 QLatin1String(mpv_error_string(status)));
     }
-    if (const std::string &output = RememberedAudioOutput(); !output.empty())
-        mpv_set_option_string(handle, "ao", output.c_str());
+    mpv_set_option_string(handle, "ao", AudioOutputs().constData());
     return refused;
 }
 

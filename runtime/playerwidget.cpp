@@ -1,7 +1,8 @@
 #include "playerwidget.h"
 
 #include "controlbarpainter.h"
-#include "desktop/mprisservice.h"
+#include "mprisservice.h"
+#include "playersession.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -110,7 +111,7 @@ void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
 PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     : QWidget(owner)
     , version_(version)
-    , player_(bar_) {
+    , bar_(player_.model()) {
     setFocusPolicy(Qt::StrongFocus);
     // Right presses open our own menu in mousePressEvent; no separate context-menu event.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -121,15 +122,31 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     bar_.setControlSize(size());
 
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
+    connect(&bar_, &ControlBar::playPauseClicked, &player_, &MoviePlayer::togglePause);
+    connect(&bar_, &ControlBar::muteClicked, &player_, &MoviePlayer::toggleMute);
+    connect(&bar_, &ControlBar::seekRequested, &player_, &MoviePlayer::seekTo);
+    connect(&bar_, &ControlBar::volumeRequested, &player_, &MoviePlayer::setVolume);
+    connect(&bar_, &ControlBar::volumeReleased, &player_, &MoviePlayer::settleVolume);
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
-    connect(&player_, &MoviePlayer::viewChanged, this, &PlayerWidget::onViewChanged);
-    FollowOnDesktop(this);
-    connect(&player_, &MoviePlayer::playingChanged, this, [this](bool playing) {
-        if (playing)
-            awake_.emplace(this);
-        else
-            awake_.reset();
-    });
+
+    // The video area shows the message, the play overlay and the picture of sound.
+    const PlaybackModel &model = player_.model();
+    connect(&model, &PlaybackModel::messageChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::stateChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followPlaying);
+    if (PlayerSession *session = PlayerSession::instance())
+        session->mediaControls().follow(&player_, this);
+}
+
+// Keeps the screen awake while the movie plays.
+void PlayerWidget::followPlaying(bool playing) {
+    PlayerSession *session = PlayerSession::instance();
+    if (playing && session)
+        awake_.emplace(session->screenAwake(), this);
+    else
+        awake_.reset();
 }
 
 PlayerWidget::~PlayerWidget() = default;
@@ -147,7 +164,8 @@ void PlayerWidget::renderFrame() {
 
 void PlayerWidget::onViewChanged() {
     // Screen readers read the message too, and the name shown for a file with sound alone.
-    setAccessibleDescription(player_.showsSoundPicture() ? player_.videoName() : player_.message());
+    const PlaybackModel &model = player_.model();
+    setAccessibleDescription(model.showsSoundPicture() ? model.videoName() : model.message());
     update(bar_.layout().video);
 }
 
@@ -180,20 +198,21 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
         if (const QSize pixels = videoPixels();
             player_.hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
             player_.renderFrame(pixels, devicePixelRatioF());
+        const PlaybackModel &model = player_.model();
         const QImage &frame = player_.frame();
-        const bool framed = player_.message().isEmpty() && !frame.isNull();
+        const bool framed = model.message().isEmpty() && !frame.isNull();
         // The engine draws its own black bars, so a frame of the right size covers the whole
         // area: filling it first would be one more pass over every pixel of every frame.
         if (!framed || frame.deviceIndependentSize() != QSizeF(layout.video.size()))
             p.fillRect(layout.video, Qt::black);
-        if (!player_.message().isEmpty()) {
-            PaintMessage(p, layout.video, player_.message());
+        if (!model.message().isEmpty()) {
+            PaintMessage(p, layout.video, model.message());
         } else {
             if (framed && !layout.video.isEmpty())
                 p.drawImage(layout.video.topLeft(), frame);
-            if (player_.showsSoundPicture())
-                PaintSoundPicture(p, layout.video, player_.videoName());
-            if (player_.showsPlayOverlay())
+            if (model.showsSoundPicture())
+                PaintSoundPicture(p, layout.video, model.videoName());
+            if (model.showsPlayOverlay())
                 PaintPlayOverlay(p, layout.video);
         }
     }
@@ -341,15 +360,16 @@ void PlayerWidget::openMenu(QPoint globalPos) {
         return;
     // A window of its own rather than a child, owned here so it goes with the control.
     menu_ = std::make_unique<QMenu>();
-    const bool playable = player_.playable();
-    QAction *playPause = menu_->addAction(player_.paused() ? tr("Play") : tr("Pause"), this,
+    const PlaybackModel &model = player_.model();
+    const bool playable = model.playable();
+    QAction *playPause = menu_->addAction(bar_.showsPause() ? tr("Pause") : tr("Play"), this,
                                           [this] { player_.togglePause(); });
     playPause->setEnabled(playable);
     QAction *rewind = menu_->addAction(tr("Rewind"), this, [this] { player_.rewind(); });
     rewind->setEnabled(playable);
     QAction *mute = menu_->addAction(tr("Mute"), this, [this] { player_.toggleMute(); });
     mute->setCheckable(true);
-    mute->setChecked(player_.muted());
+    mute->setChecked(model.muted());
     mute->setEnabled(playable);
     menu_->addSeparator();
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,

@@ -24,6 +24,7 @@ public:
     ~PlayerWidget() override;
 
     MoviePlayer &player() { return player_; }
+    const PlaybackModel &model() const { return player_.model(); }
     const ControlBar &bar() const { return bar_; }
     // The context menu while it is open.
     QMenu *menu() const { return menu_.get(); }
@@ -44,6 +45,7 @@ private:
     QSize videoPixels() const;
     void renderFrame();
     void onViewChanged();
+    void followPlaying(bool playing);
     void openMenu(QPoint globalPos);
     void showAbout();
     // Shows the time under the pointer in a tip that follows it while it hovers over or drags
@@ -51,8 +53,8 @@ private:
     void followPointedTime(QPoint pos, QPoint globalPos);
 
     RuntimeVersion version_;
-    ControlBar bar_;
     MoviePlayer player_;
+    ControlBar bar_;
     std::unique_ptr<QMenu> menu_;
     // Keeps the screen awake while the movie plays.
     std::optional<ScreenAwake::Hold> awake_;

@@ -1,34 +1,46 @@
 #include "soundoutput.h"
 
+#include <algorithm>
+
 namespace runtime {
 
 namespace {
 
-// Why the last engine heard nothing; GUI thread only, like the engines.
-QString &RememberedReason() {
-    static QString reason;
-    return reason;
+constexpr char kNullOutput[] = "null";
+// What a device's output logged is cut to this many characters, so that the tooltip stays
+// readable whatever a sound library says.
+constexpr qsizetype kDetailLength = 100;
+
+QString Bounded(QString text) {
+    text = text.simplified();
+    if (text.size() > kDetailLength)
+        text = text.left(kDetailLength - 1) + QChar(0x2026);
+    return text;
 }
 
 } // namespace
 
+void SoundOutput::beginAttempt() {
+    failures_.clear();
+}
+
 void SoundOutput::noteFailure(const QString &module, const QString &text) {
     QString output = module;
     output.remove(QLatin1String("ao/"));
-    const QString failure = QStringLiteral("%1: %2").arg(output, text.trimmed());
-    if (!failures_.contains(failure))
-        failures_ << failure;
+    if (output == QLatin1String(kNullOutput) || output == QLatin1String("ao"))
+        return;
+    if (std::none_of(failures_.begin(), failures_.end(),
+                     [&](const auto &failure) { return failure.first == output; }))
+        failures_.emplace_back(output, Bounded(text));
 }
 
-QString SoundOutput::problemWith(const QString &output) {
-    if (output != QLatin1String("null"))
+QString SoundOutput::problemWith(const QString &output) const {
+    if (output != QLatin1String(kNullOutput))
         return {};
-    if (!failures_.isEmpty())
-        RememberedReason() = failures_.join(QLatin1String("; "));
-    QString problem = QStringLiteral("No sound: no sound device could be opened");
-    if (!RememberedReason().isEmpty())
-        problem += QStringLiteral(" (%1)").arg(RememberedReason());
-    return problem + QLatin1Char('.');
+    QString problem = QStringLiteral("No sound: no sound device could be opened.");
+    for (const auto &[failed, what] : failures_)
+        problem += QStringLiteral("\n%1: %2").arg(failed, what);
+    return problem;
 }
 
 } // namespace runtime

@@ -1,7 +1,8 @@
 #include "mprisplayeradaptor.h"
 
+#include "movieplayer.h"
 #include "mprisservice.h"
-#include "playerwidget.h"
+#include "regularfile.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -14,6 +15,7 @@ namespace runtime {
 namespace {
 
 constexpr double kMicroseconds = 1e6;
+
 // Far beyond any movie's length, and far enough inside qlonglong's range in microseconds
 // that sums and differences of such times cannot overflow.
 constexpr double kLongestSeconds = 1e12;
@@ -27,9 +29,9 @@ qlonglong ToMicroseconds(double seconds) {
 
 // The file's URL from the bytes of its name, so that a name that is not UTF-8 names the
 // same file (text would carry U+FFFD in its place).
-QString FileUrl(const QByteArray &path) {
-    return path.isEmpty() ? QString()
-                          : QString::fromLatin1("file://" + path.toPercentEncoding("/"));
+QString FileUrl(const QByteArray &name) {
+    return name.isEmpty() ? QString()
+                          : QString::fromLatin1("file://" + name.toPercentEncoding("/"));
 }
 
 } // namespace
@@ -39,40 +41,48 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(const MprisService &service, QObject *obj
     , service_(service) {}
 
 QString MprisPlayerAdaptor::playbackStatus() const {
-    PlayerWidget *control = service_.control();
-    if (!control || !control->player().playable() || control->player().stopped())
+    const MoviePlayer *player = service_.player();
+    if (!player || !player->model().playable())
         return QStringLiteral("Stopped");
-    return control->player().paused() ? QStringLiteral("Paused") : QStringLiteral("Playing");
+    switch (player->model().state()) {
+    case PlaybackModel::State::Playing:
+        return QStringLiteral("Playing");
+    case PlaybackModel::State::Stopped:
+        return QStringLiteral("Stopped");
+    default:
+        return QStringLiteral("Paused");
+    }
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
-    PlayerWidget *control = service_.control();
-    if (!control)
+    const MoviePlayer *player = service_.player();
+    if (!player)
         return {};
-    const QByteArray &path = control->player().videoPath();
+    const QString &path = player->model().videoPath();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
-        {QStringLiteral("xesam:title"), control->player().videoName()},
-        {QStringLiteral("xesam:url"), FileUrl(path)},
+        {QStringLiteral("xesam:title"), DisplayName(path)},
+        {QStringLiteral("xesam:url"), FileUrl(player->model().videoLocalName())},
     };
-    if (const double duration = control->bar().duration(); duration > 0)
+    if (const double duration = player->model().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
     return metadata;
 }
 
 double MprisPlayerAdaptor::volume() const {
-    PlayerWidget *control = service_.control();
-    return control ? control->bar().volume() / 100.0 : 0.0;
+    const MoviePlayer *player = service_.player();
+    return player ? player->model().volume() / 100.0 : 0.0;
 }
 
+// A run of the desktop's changes is one gesture, remembered once it settles.
 void MprisPlayerAdaptor::setVolume(double volume) {
-    if (PlayerWidget *control = service_.control(); control && std::isfinite(volume))
-        control->player().setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    if (MoviePlayer *player = service_.player(); player && std::isfinite(volume))
+        player->setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
 }
 
 qlonglong MprisPlayerAdaptor::position() const {
-    PlayerWidget *control = service_.control();
-    return control ? ToMicroseconds(control->bar().position()) : 0;
+    const MoviePlayer *player = service_.player();
+    return player ? ToMicroseconds(player->model().position()) : 0;
 }
 
 void MprisPlayerAdaptor::Next() {}
@@ -96,24 +106,24 @@ void MprisPlayerAdaptor::Play() {
 }
 
 void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
-    if (PlayerWidget *control = service_.control())
-        (control->player().*action)();
+    if (MoviePlayer *player = service_.player())
+        (player->*action)();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
     // Any offset is defined: one past either end seeks to that end.
-    if (PlayerWidget *control = service_.control())
-        control->player().seekBy(
+    if (MoviePlayer *player = service_.player())
+        player->seekBy(
             std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds));
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {
-    PlayerWidget *control = service_.control();
+    MoviePlayer *player = service_.player();
     // A position for another track, or outside this one, is ignored.
-    if (!control || TrackId != service_.trackId() || Position < 0 ||
-        Position > ToMicroseconds(control->bar().duration()))
+    if (!player || TrackId != service_.trackId() || Position < 0 ||
+        Position > ToMicroseconds(player->model().duration()))
         return;
-    control->player().seekTo(double(Position) / kMicroseconds);
+    player->seekTo(double(Position) / kMicroseconds);
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message) {

@@ -11,7 +11,7 @@ class MoviePlayer;
 class MprisService;
 
 // The control that plays, as the desktop's media controls see and drive it (the MPRIS
-// interface org.mpris.MediaPlayer2.Player). Values are read from the control when asked;
+// interface org.mpris.MediaPlayer2.Player). Values are read from its playback model when asked;
 // the service tells the desktop when they change. Times are microseconds.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT

@@ -1,7 +1,8 @@
 #include "mprisrootadaptor.h"
 
 #include "mprisservice.h"
-#include "playerwidget.h"
+
+#include <QWidget>
 
 namespace runtime {
 
@@ -27,10 +28,10 @@ QStringList MprisRootAdaptor::supportedMimeTypes() const {
 }
 
 void MprisRootAdaptor::Raise() {
-    PlayerWidget *control = service_.control();
-    if (!control)
+    QWidget *view = service_.view();
+    if (!view)
         return;
-    QWidget *window = control->window();
+    QWidget *window = view->window();
     // Full screen stays full screen; only a minimised window changes its state.
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

@@ -1,16 +1,16 @@
 #include "mprisservice.h"
 
+#include "movieplayer.h"
 #include "mprisplayeradaptor.h"
 #include "mprisrootadaptor.h"
-#include "playerwidget.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace runtime {
 
@@ -18,11 +18,6 @@ namespace {
 
 constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
-
-// A position further than this from where steady playback would have brought it is a jump
-// (the desktop moves its own position display only on Seeked). Position updates come about
-// twelve times a second, so a late update is no jump.
-constexpr qlonglong kJumpUs = 1'000'000;
 
 // Whether a session bus has been named to the process. Without one the bus library would
 // start a bus of its own for the X display (autolaunch), and a player starts no services.
@@ -38,19 +33,21 @@ QString BusName() {
         .arg(QCoreApplication::applicationPid());
 }
 
-} // namespace
-
-MprisService *MprisService::instance() {
-    static QPointer<MprisService> service;
-    // A child of the application, so that it goes with it.
-    if (!service && QCoreApplication::instance())
-        service = new MprisService(QCoreApplication::instance());
-    return service;
+// Asks the bus for the name, or gives it back, without waiting for the answer: the GUI
+// thread never blocks on the bus. Until the bus has answered, what the service says goes
+// out under the connection's own name.
+void CallBus(const char *method, const QVariantList &args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
+    call.setArguments(args);
+    QDBusConnection::sessionBus().asyncCall(call);
 }
 
-MprisService::MprisService(QObject *parent)
-    : QObject(parent)
-    , object_(new QObject(this))
+} // namespace
+
+MprisService::MprisService()
+    : object_(new QObject(this))
     , player_(new MprisPlayerAdaptor(*this, object_)) {
     new MprisRootAdaptor(*this, object_);
     update_.setSingleShot(true);
@@ -62,13 +59,27 @@ MprisService::MprisService(QObject *parent)
 // connection may be gone already, and the bus forgets the name when the process ends.
 MprisService::~MprisService() = default;
 
-void MprisService::follow(PlayerWidget *control) {
-    followed_.push_back({control, false});
-    // The control's state shows in its bar and its view; a change in either is a moment to
-    // look again.
-    connect(&control->bar(), &ControlBar::repaintNeeded, this, &MprisService::scheduleUpdate);
-    connect(&control->player(), &MoviePlayer::viewChanged, this, &MprisService::scheduleUpdate);
-    connect(control, &QObject::destroyed, this, &MprisService::scheduleUpdate);
+void MprisService::follow(MoviePlayer *player, QWidget *view) {
+    followed_.push_back({player, view, false});
+    const PlaybackModel &model = player->model();
+    connect(&model, &PlaybackModel::stageChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::stateChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::volumeChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::durationChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::videoChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::jumped, this, [this, player](double seconds) {
+        if (player == current_)
+            onJumped(seconds);
+    });
+    connect(player, &QObject::destroyed, this, &MprisService::scheduleUpdate);
+}
+
+QWidget *MprisService::view() const {
+    for (const Followed &f : followed_) {
+        if (f.player == current_)
+            return f.view;
+    }
+    return nullptr;
 }
 
 QDBusObjectPath MprisService::trackId() const {
@@ -80,28 +91,28 @@ void MprisService::scheduleUpdate() {
         update_.start();
 }
 
-// The control to describe: one that has just started a movie, else the one described if it
+// The player to describe: one that has just started a movie, else the one described if it
 // still plays, else any that plays.
-PlayerWidget *MprisService::choose() {
-    std::erase_if(followed_, [](const Followed &f) { return !f.control; });
-    PlayerWidget *chosen = nullptr;
+MoviePlayer *MprisService::choose() {
+    std::erase_if(followed_, [](const Followed &f) { return !f.player; });
+    MoviePlayer *chosen = nullptr;
     for (Followed &f : followed_) {
-        const bool playable = f.control->player().playable();
+        const bool playable = f.player->model().playable();
         if (playable && !f.playable)
-            chosen = f.control;
+            chosen = f.player;
         f.playable = playable;
     }
-    if (!chosen && current_ && current_->player().playable())
+    if (!chosen && current_ && current_->model().playable())
         chosen = current_;
     for (const Followed &f : followed_) {
         if (!chosen && f.playable)
-            chosen = f.control;
+            chosen = f.player;
     }
     return chosen;
 }
 
 void MprisService::update() {
-    PlayerWidget *chosen = choose();
+    MoviePlayer *chosen = choose();
     const bool newTrack = chosen != current_;
     current_ = chosen;
     if (!current_) {
@@ -129,10 +140,8 @@ bool MprisService::registerOnBus() {
     }
     if (!bus.registerObject(QLatin1String(kObjectPath), object_, QDBusConnection::ExportAdaptors))
         return false;
-    if (!bus.registerService(BusName())) {
-        bus.unregisterObject(QLatin1String(kObjectPath));
-        return false;
-    }
+    // DBUS_NAME_FLAG_DO_NOT_QUEUE: the name is this process's own, nobody else's to hand on.
+    CallBus("RequestName", {BusName(), 4u});
     registered_ = true;
     announced_.clear();
     return true;
@@ -141,17 +150,14 @@ bool MprisService::registerOnBus() {
 void MprisService::leaveBus() {
     if (!registered_)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(BusName());
-    bus.unregisterObject(QLatin1String(kObjectPath));
+    CallBus("ReleaseName", {BusName()});
+    QDBusConnection::sessionBus().unregisterObject(QLatin1String(kObjectPath));
     registered_ = false;
 }
 
-// Tells the desktop what changed since it last heard, in one PropertiesChanged, and sends
-// Seeked when the position jumped.
+// Tells the desktop what changed since it last heard, in one PropertiesChanged, and that a
+// new track starts from its beginning.
 void MprisService::announce(bool newTrack) {
-    const bool wasPlaying =
-        announced_.value(QStringLiteral("PlaybackStatus")) == QLatin1String("Playing");
     const bool first = announced_.isEmpty();
     const QVariantMap now{
         {QStringLiteral("PlaybackStatus"), player_->playbackStatus()},
@@ -165,26 +171,23 @@ void MprisService::announce(bool newTrack) {
     }
     announced_ = now;
     // A desktop that has just found the service reads everything itself.
-    if (!first && !changed.isEmpty()) {
+    if (first)
+        return;
+    if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(
             QLatin1String(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("PropertiesChanged"));
         signal << QLatin1String(kPlayerInterface) << changed << QStringList();
         QDBusConnection::sessionBus().send(signal);
     }
-
-    const qlonglong position = player_->position();
-    const qlonglong elapsed = sincePosition_.isValid() ? sincePosition_.nsecsElapsed() / 1000 : 0;
-    sincePosition_.start();
-    const qlonglong expected = lastPosition_ + (wasPlaying ? elapsed : 0);
-    lastPosition_ = position;
-    if (!first && (newTrack || std::llabs(position - expected) > kJumpUs))
-        emit player_->Seeked(position);
+    if (newTrack)
+        emit player_->Seeked(player_->position());
 }
 
-void FollowOnDesktop(PlayerWidget *control) {
-    if (MprisService *service = MprisService::instance())
-        service->follow(control);
+// The desktop moves its own position display only on Seeked.
+void MprisService::onJumped(double) {
+    if (registered_ && !announced_.isEmpty())
+        emit player_->Seeked(player_->position());
 }
 
 } // namespace runtime

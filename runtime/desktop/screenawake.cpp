@@ -32,13 +32,14 @@ std::vector<std::unique_ptr<AwakeRoute>> DesktopRoutes() {
 
 } // namespace
 
-ScreenAwake::Hold::Hold(QWidget *widget)
-    : widget_(widget) {
-    instance().add(this);
+ScreenAwake::Hold::Hold(ScreenAwake &awake, QWidget *widget)
+    : awake_(awake)
+    , widget_(widget) {
+    awake_.add(this);
 }
 
 ScreenAwake::Hold::~Hold() {
-    instance().remove(this);
+    awake_.remove(this);
 }
 
 QWidget *ScreenAwake::Hold::topLevel() const {
@@ -62,16 +63,8 @@ ScreenAwake::ScreenAwake() {
     });
 }
 
-ScreenAwake &ScreenAwake::instance() {
-    // Made with the first hold and kept for the rest of the process; it holds nothing of the
-    // desktop's while nothing is held.
-    static ScreenAwake *const awake = new ScreenAwake;
-    return *awake;
-}
-
-bool ScreenAwake::active() {
-    return instance().awake_;
-}
+// Every hold has gone with its control by now, and the routes with the application's quit.
+ScreenAwake::~ScreenAwake() = default;
 
 void ScreenAwake::add(Hold *hold) {
     holds_.push_back(hold);

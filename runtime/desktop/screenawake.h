@@ -28,7 +28,7 @@ public:
     // Keeps the screen awake while it lives, for the top-level window of widget.
     class Hold {
     public:
-        explicit Hold(QWidget *widget);
+        Hold(ScreenAwake &awake, QWidget *widget);
         ~Hold();
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
@@ -37,18 +37,20 @@ public:
         QWindow *window() const;
 
     private:
+        ScreenAwake &awake_;
         QPointer<QWidget> widget_;
     };
 
+    ScreenAwake();
+    ~ScreenAwake() override;
+
     // Whether the screen is being kept awake (held, or let go of within the grace period).
-    static bool active();
+    bool active() const { return awake_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ScreenAwake();
-    static ScreenAwake &instance();
     void add(Hold *hold);
     void remove(Hold *hold);
     void updateWindows();

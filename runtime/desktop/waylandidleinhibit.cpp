@@ -42,37 +42,51 @@ zwp_idle_inhibit_manager_v1 *BindManager(wl_display *display, wl_event_queue *qu
     return manager;
 }
 
+// The compositor's idle inhibition as this process knows it: looked up once, on the first
+// hold, and kept for the life of the process. A registry cannot be destroyed on the
+// compositor's side, so every lookup would leave one more there for as long as the program
+// runs; the binding goes with the connection when the process ends.
+struct Binding {
+    wl_display *display = nullptr;
+    wl_event_queue *queue = nullptr;
+    zwp_idle_inhibit_manager_v1 *manager = nullptr;
+};
+
+const Binding &ProcessBinding() {
+    static const Binding binding = [] {
+        Binding b;
+        QPlatformNativeInterface *native = Native();
+        b.display = native ? static_cast<wl_display *>(native->nativeResourceForIntegration(
+                                 QByteArrayLiteral("wl_display")))
+                           : nullptr;
+        if (!b.display)
+            return b;
+        b.queue = wl_display_create_queue(b.display);
+        b.manager = BindManager(b.display, b.queue);
+        if (!b.manager)
+            qCDebug(lcDesktop) << "the compositor offers no idle inhibition";
+        return b;
+    }();
+    return binding;
+}
+
 } // namespace
 
 std::unique_ptr<WaylandIdleInhibit> WaylandIdleInhibit::create() {
-    QPlatformNativeInterface *native = Native();
-    auto *display = native ? static_cast<wl_display *>(native->nativeResourceForIntegration(
-                                 QByteArrayLiteral("wl_display")))
-                           : nullptr;
-    if (!display)
+    const Binding &binding = ProcessBinding();
+    if (!binding.manager)
         return nullptr;
-    wl_event_queue *queue = wl_display_create_queue(display);
-    zwp_idle_inhibit_manager_v1 *manager = BindManager(display, queue);
-    if (!manager) {
-        qCDebug(lcDesktop) << "the compositor offers no idle inhibition";
-        wl_event_queue_destroy(queue);
-        return nullptr;
-    }
-    return std::unique_ptr<WaylandIdleInhibit>(new WaylandIdleInhibit(display, queue, manager));
+    return std::unique_ptr<WaylandIdleInhibit>(
+        new WaylandIdleInhibit(binding.display, binding.manager));
 }
 
-WaylandIdleInhibit::WaylandIdleInhibit(wl_display *display, wl_event_queue *queue,
-                                       zwp_idle_inhibit_manager_v1 *manager)
+WaylandIdleInhibit::WaylandIdleInhibit(wl_display *display, zwp_idle_inhibit_manager_v1 *manager)
     : display_(display)
-    , queue_(queue)
     , manager_(manager) {}
 
 WaylandIdleInhibit::~WaylandIdleInhibit() {
     for (Inhibited &inhibited : windows_)
         drop(inhibited);
-    zwp_idle_inhibit_manager_v1_destroy(manager_);
-    wl_display_flush(display_);
-    wl_event_queue_destroy(queue_);
 }
 
 void WaylandIdleInhibit::setWindows(const QList<QPointer<QWindow>> &windows) {

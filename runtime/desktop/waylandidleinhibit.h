@@ -8,7 +8,6 @@
 #include <vector>
 
 struct wl_display;
-struct wl_event_queue;
 struct wl_surface;
 struct zwp_idle_inhibit_manager_v1;
 struct zwp_idle_inhibitor_v1;
@@ -17,7 +16,8 @@ namespace runtime {
 
 // Wayland's idle inhibition: an inhibitor on the surface of each window that plays, made
 // again whenever the window gets a new surface. Talks to the compositor on an event queue of
-// its own, so that Qt's queue is left alone.
+// its own, so that Qt's queue is left alone; the compositor's inhibition manager is looked up
+// once per process.
 class WaylandIdleInhibit : public QObject, public AwakeRoute {
     Q_OBJECT
 public:
@@ -38,16 +38,14 @@ private:
         zwp_idle_inhibitor_v1 *inhibitor = nullptr;
     };
 
-    WaylandIdleInhibit(wl_display *display, wl_event_queue *queue,
-                       zwp_idle_inhibit_manager_v1 *manager);
+    WaylandIdleInhibit(wl_display *display, zwp_idle_inhibit_manager_v1 *manager);
     // Gives the window's current surface an inhibitor, or takes it away when the window shows
     // nothing or is about to lose its surface.
     void follow(Inhibited &inhibited, bool surfaceGoing = false);
     void drop(Inhibited &inhibited);
 
     wl_display *display_;
-    wl_event_queue *queue_;
-    zwp_idle_inhibit_manager_v1 *manager_;
+    zwp_idle_inhibit_manager_v1 *manager_; // the process's, never destroyed here
     std::vector<Inhibited> windows_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "controlbar.h"
 #include "controlbarpainter.h"
+#include "playbackmodel.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -62,16 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!ApartFromEachOther(layout))
         std::abort();
 
-    runtime::ControlBar bar;
+    runtime::PlaybackModel model;
+    runtime::ControlBar bar(model);
     bar.setControlSize(controlSize);
-    bar.setDuration(duration);
-    bar.setPosition(seconds);
-    bar.setBuffered(AnyTime(input));
-    bar.setVolume(AnyInt(input));
+    model.setDuration(duration);
+    model.setPosition(seconds);
+    model.setBuffered(AnyTime(input));
+    model.setVolume(AnyInt(input));
     while (input.remaining_bytes() > 0) {
         const QPoint point(AnyInt(input), AnyInt(input));
         bar.toolTip(point);
-        if (const auto time = bar.pointedTime(point); time && !(*time >= 0 && *time <= duration))
+        if (const auto time = bar.pointedTime(point);
+            time && !(*time >= 0 && *time <= model.duration()))
             std::abort();
         switch (input.ConsumeIntegralInRange(0, 2)) {
         case 0:

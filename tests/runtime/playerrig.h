@@ -67,6 +67,7 @@ struct Rig {
     }
     runtime::PlayerWidget &widget() { return *control->widget(); }
     runtime::MoviePlayer &player() { return widget().player(); }
+    const runtime::PlaybackModel &model() { return widget().model(); }
     const runtime::ControlBar &bar() { return widget().bar(); }
     void load(const QString &url) { QVERIFY(!control->invoke("LoadMovie", {0, url}).failed()); }
     QRgb videoCentre() {
@@ -75,7 +76,7 @@ struct Rig {
     }
     // Waits until the position has moved on by more than seconds.
     bool advances(double seconds = 0.3) {
-        const double from = bar().position();
-        return QTest::qWaitFor([&] { return bar().position() > from + seconds; }, kHangGuardMs);
+        const double from = model().position();
+        return QTest::qWaitFor([&] { return model().position() > from + seconds; }, kHangGuardMs);
     }
 };

@@ -2,6 +2,7 @@
 // desktop portal of the test's own that record what the playing control asks of them.
 
 #include "playerrig.h"
+#include "playersession.h"
 #include "screenawake.h"
 
 #include <QDBusConnection>
@@ -124,7 +125,7 @@ class TestAwakeBus : public QObject {
     // Plays a clip in the rig and waits until the control plays.
     static void play(Rig &rig, const char *clip = "red.flv") {
         rig.load(PlayerUrl(beside::Fixture(clip)));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().playing(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing(), kHangGuardMs);
     }
 
 private slots:
@@ -166,7 +167,7 @@ private slots:
         Rig rig;
         play(rig, qPrintable(clip));
         QTRY_COMPARE_WITH_TIMEOUT(desk_->calls.size(), 2, kHangGuardMs);
-        QVERIFY(runtime::ScreenAwake::active());
+        QVERIFY(runtime::PlayerSession::instance()->screenAwake().active());
 
         if (stop == QLatin1String("pause"))
             rig.player().togglePause();
@@ -176,7 +177,7 @@ private slots:
             rig.control.reset();
         // At the end the clip stops by itself.
         QTRY_COMPARE_WITH_TIMEOUT(desk_->calls.size(), 4, kLetGoBound);
-        QVERIFY(!runtime::ScreenAwake::active());
+        QVERIFY(!runtime::PlayerSession::instance()->screenAwake().active());
         desk_->calls.sort();
         QCOMPARE(desk_->calls,
                  (Calls{"Inhibit", "UnInhibit 1", "portal Close 1", "portal Inhibit"}));
@@ -205,7 +206,8 @@ private slots:
         play(rig);
         QTRY_COMPARE_WITH_TIMEOUT(desk_->held(), 2, kHangGuardMs);
         rig.player().togglePause();
-        QTRY_VERIFY_WITH_TIMEOUT(!runtime::ScreenAwake::active(), kLetGoBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime::PlayerSession::instance()->screenAwake().active(),
+                                 kLetGoBound);
         QCOMPARE(desk_->calls.size(), 2);
         desk_->answerHeld();
         QTRY_COMPARE_WITH_TIMEOUT(desk_->calls.size(), 4, kHangGuardMs);
@@ -231,8 +233,9 @@ private slots:
             play(rig);
             QVERIFY(rig.advances());
             rig.player().togglePause();
-            QTRY_VERIFY_WITH_TIMEOUT(!runtime::ScreenAwake::active(), kLetGoBound);
-            QVERIFY(rig.player().paused());
+            QTRY_VERIFY_WITH_TIMEOUT(!runtime::PlayerSession::instance()->screenAwake().active(),
+                                     kLetGoBound);
+            QVERIFY(rig.model().paused());
             QCOMPARE(Printed::lines, QStringList());
         }
         qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());

@@ -4,6 +4,7 @@
 
 #include "controlbar.h"
 #include "controlbarpainter.h"
+#include "playbackmodel.h"
 #include "playerwidget.h"
 
 #include <QApplication>
@@ -82,7 +83,8 @@ private slots:
     }
     void fullScreenButtonAtEverySize() {
         QFETCH(QSize, size);
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize(size);
         const QRect spot = HostHotSpot(size);
         QCOMPARE(bar.layout().fullScreen, spot);
@@ -278,12 +280,15 @@ private slots:
         QFETCH(bool, muted);
         QFETCH(int, volume);
         QFETCH(double, duration);
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
-        bar.setPlaying(playing);
-        bar.setMuted(muted);
-        bar.setVolume(volume);
-        bar.setDuration(duration);
+        model.setStage(runtime::PlaybackModel::Stage::Loaded);
+        model.setState(playing ? runtime::PlaybackModel::State::Playing
+                               : runtime::PlaybackModel::State::Paused);
+        model.setMuted(muted);
+        model.setVolume(volume);
+        model.setDuration(duration);
         const BarLayout &l = bar.layout();
         QTEST(bar.toolTip(PointOn(l, part)), "text");
     }
@@ -330,7 +335,8 @@ private slots:
     // The time under the pointer on the seek bar, and wherever the pointer goes while the seek
     // bar is dragged.
     void pointedTime() {
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
         const int y = track.center().y();
@@ -341,7 +347,7 @@ private slots:
             return bar.pointedTime(p).value_or(kNone);
         };
         QCOMPARE(at(end), kNone); // no duration yet
-        bar.setDuration(100);
+        model.setDuration(100);
         QCOMPARE(at(start), 0.0);
         QCOMPARE(at(end), 100.0);
         const QPoint middle(track.left() + (track.width() - 1) / 2, y);
@@ -356,29 +362,38 @@ private slots:
         QCOMPARE(at(QPoint(track.right() + 60, 0)), kNone);
     }
 
-    void settersRepaintOnlyTheBarAndOnlyOnChange() {
-        ControlBar bar;
+    // The bar repaints itself alone, only when what it shows changed, and the moving position
+    // on its clock rather than at every frame's position.
+    void modelChangesRepaintOnlyTheBarAndOnlyOnChange() {
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
         QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
-        bar.setPosition(1.5);
-        bar.setPosition(1.5);
-        bar.setDuration(30);
-        bar.setDuration(30);
-        bar.setPlaying(true);
-        bar.setPlaying(true);
-        bar.setMuted(true);
-        bar.setMuted(true);
-        bar.setVolume(40);
-        bar.setVolume(40);
-        bar.setBuffered(3);
-        bar.setBuffered(3);
-        QCOMPARE(repaint.size(), 6);
+        for (int twice = 0; twice < 2; ++twice) {
+            model.setDuration(30);
+            model.setState(runtime::PlaybackModel::State::Playing);
+            model.setMuted(true);
+            model.setVolume(40);
+            model.setBuffered(3);
+        }
+        QCOMPARE(repaint.size(), 5);
         for (const QList<QVariant> &args : repaint)
             QCOMPARE(args.at(0).toRect(), bar.layout().bar);
+
+        repaint.clear();
+        for (int frame = 1; frame <= 25; ++frame)
+            model.setPosition(frame / 25.0);
+        QCOMPARE(repaint.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(repaint.size(), 1, 10 * ControlBar::kClockIntervalMs);
+        QCOMPARE(bar.shownPosition(), 1.0);
+        // A jump shows at once.
+        model.jumpTo(20);
+        QCOMPARE(repaint.size(), 2);
     }
 
     void clicksLeaveAsSignals() {
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
         const BarLayout &l = bar.layout();
         QSignalSpy play(&bar, &ControlBar::playPauseClicked);
@@ -399,7 +414,8 @@ private slots:
     }
 
     void dragOnTheSeekBar() {
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
         QSignalSpy seek(&bar, &ControlBar::seekRequested);
@@ -408,18 +424,21 @@ private slots:
         bar.mouseRelease(track.center());
         QCOMPARE(seek.size(), 0);
 
-        bar.setDuration(100);
+        model.setDuration(100);
         bar.mousePress(QPoint(track.left(), track.center().y()));
         bar.mouseMove(QPoint(track.left() + (track.width() - 1) / 2, track.center().y()));
         QCOMPARE(bar.shownPosition(), 100.0 * ((track.width() - 1) / 2) / (track.width() - 1));
-        QCOMPARE(bar.position(), 0.0);                // the engine has not moved yet
+        QCOMPARE(model.position(), 0.0);              // the engine has not moved yet
         bar.mouseMove(QPoint(track.right() + 40, 0)); // past the end holds at the end
         bar.mouseRelease(QPoint(track.right() + 40, 0));
         QCOMPARE(seek.size(), 4);
         QCOMPARE(seek.at(0), (QVariantList{0.0, false}));
         QCOMPARE(seek.at(2), (QVariantList{100.0, false}));
         QCOMPARE(seek.at(3), (QVariantList{100.0, true}));
-        QCOMPARE(bar.position(), 100.0);
+        // Shown where it was let go until the engine reports from there.
+        QCOMPARE(bar.shownPosition(), 100.0);
+        model.setPosition(99.5);
+        QCOMPARE(bar.shownPosition(), 99.5);
     }
 
     // Whatever the engine or the window system hands the bar, its arithmetic holds: a size at
@@ -439,10 +458,11 @@ private slots:
                     QVERIFY(!shown[i].intersects(shown[j]));
         }
 
-        ControlBar bar;
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
-        bar.setDuration(100);
+        model.setDuration(100);
         QSignalSpy seek(&bar, &ControlBar::seekRequested);
         bar.mousePress(track.center());
         bar.mouseMove(QPoint(kMin, 0)); // far left of the track: its start
@@ -453,12 +473,12 @@ private slots:
         QCOMPARE(seek.constLast(), (QVariantList{100.0, true}));
 
         for (const double bogus : {std::nan(""), qInf(), -qInf(), -5.0}) {
-            bar.setDuration(bogus);
-            bar.setPosition(bogus);
-            bar.setBuffered(bogus);
-            QCOMPARE(bar.duration(), 0.0);
-            QCOMPARE(bar.position(), 0.0);
-            QCOMPARE(bar.buffered(), 0.0);
+            model.setDuration(bogus);
+            model.setPosition(bogus);
+            model.setBuffered(bogus);
+            QCOMPARE(model.duration(), 0.0);
+            QCOMPARE(model.position(), 0.0);
+            QCOMPARE(model.buffered(), 0.0);
             QVERIFY(!bar.pointedTime(track.center()));
         }
     }
@@ -507,11 +527,12 @@ private slots:
     }
     void bothLabelsInOneFormat() {
         QFETCH(double, duration);
-        ControlBar bar;
-        bar.setDuration(duration);
-        bar.setPosition(5);
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
+        model.setDuration(duration);
+        model.setPosition(5);
         QTEST(bar.timeText(bar.shownPosition()), "elapsed");
-        QTEST(bar.timeText(bar.duration()), "total");
+        QTEST(bar.timeText(model.duration()), "total");
     }
 };
 

@@ -4,22 +4,30 @@
 
 #include "beside.h"
 #include "controlbar.h"
+#include "loudnessmemory.h"
 #include "movieplayer.h"
 #include "playercontrol.h"
+#include "playersession.h"
 #include "playerwidget.h"
 #include "sessionbus.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +54,37 @@ std::unique_ptr<runtime::PlayerControl> Control(QWidget &owner) {
 bool Load(runtime::PlayerControl &control, const char *clip) {
     return !control.invoke("LoadMovie", {0, Url(clip)}).failed();
 }
+
+// Counts the times a new version of a file appears under its name, as the file system
+// reports it: the settings are never written in place, but written aside and then linked or
+// renamed there.
+class FileWrites {
+public:
+    explicit FileWrites(const QString &path)
+        : name_(QFileInfo(path).fileName().toUtf8())
+        , fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, QFile::encodeName(QFileInfo(path).path()).constData(),
+                          IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileWrites() { ::close(fd_); }
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len && name_ == event->name)
+                    ++count_;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray name_;
+    int fd_;
+    int count_ = 0;
+};
 
 // Lets the event loop run a few turns, long enough for anything queued to happen.
 void Settle() {
@@ -79,8 +118,10 @@ private slots:
         owner_.show();
     }
     void init() {
+        // What the last test chose goes to its own folder before the next one is used.
+        runtime::PlayerSession::instance()->loudness().flush();
         settings_ = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
     }
 
     // The start-up probe and a control with nothing loaded are not players to the desktop;
@@ -130,15 +171,72 @@ private slots:
         auto control = Control(owner_);
         QVERIFY(Load(*control, "red.flv"));
         runtime::MoviePlayer &player = control->widget()->player();
-        QTRY_VERIFY_WITH_TIMEOUT(player.playable() && !player.paused(), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(player.model().playable() && !player.model().paused(),
+                                 kAnswerBound);
         player.setVolume(40);
         player.toggleMute();
-        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().muted(), kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->model().muted(), kAnswerBound);
 
         control = Control(owner_);
         QVERIFY(Load(*control, "red.flv"));
-        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->bar().volume(), 40, kAnswerBound);
-        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->bar().muted(), kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->model().volume(), 40, kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(control->widget()->model().muted(), kAnswerBound);
+    }
+
+    // A gesture is written once, when it settles: a drag of the volume slider when it is let
+    // go, a run of key presses after a quiet moment; a value the file holds already, never.
+    void theVolumeIsWrittenOncePerGesture_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("a drag of the slider") << "drag";
+        QTest::newRow("a key held down") << "keys";
+        QTest::newRow("the desktop's changes") << "desktop";
+    }
+    void theVolumeIsWrittenOncePerGesture() {
+        QFETCH(QString, gesture);
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+        FileWrites writes(SettingsFile());
+        auto control = Control(owner_);
+        QVERIFY(Load(*control, "red.flv"));
+        runtime::PlayerWidget *widget = control->widget();
+        QWidget *window = control->window();
+        window->resize(owner_.size());
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(widget->model().playing(), kAnswerBound);
+        const QRect slider = widget->bar().layout().volume;
+        QVERIFY(!slider.isEmpty());
+
+        int expected = 0;
+        if (gesture == "drag") {
+            const int y = slider.center().y();
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(slider.right(), y));
+            for (int x = slider.right(); x >= slider.left(); --x) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(x, y),
+                                 window->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
+                                 {});
+                QApplication::sendEvent(window, &move);
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(slider.left(), y));
+            expected = 0;
+        } else if (gesture == "keys") {
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(window, Qt::Key_Down);
+            expected = 60;
+        } else {
+            for (const double volume : {0.9, 0.8, 0.7, 0.6, 0.5})
+                widget->player().setVolume(int(volume * 100));
+            expected = 50;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(widget->model().volume(), expected, kAnswerBound);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(writes.count(), 1, kAnswerBound);
+        runtime::PlayerSession::instance()->loudness().flush();
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("volume").toInt(), expected);
+
+        // The same volume chosen again is not written again.
+        widget->player().setVolume(expected);
+        widget->player().settleVolume();
+        runtime::PlayerSession::instance()->loudness().flush();
+        QCOMPARE(writes.count(), 1);
     }
 
     // Settings that cannot be read, or not understood, give the player movie's volume.
@@ -162,12 +260,13 @@ private slots:
         auto control = Control(owner_);
         QVERIFY(Load(*control, "red.flv"));
         runtime::MoviePlayer &player = control->widget()->player();
-        QTRY_VERIFY_WITH_TIMEOUT(player.playable() && !player.paused(), kAnswerBound);
-        QCOMPARE(control->widget()->bar().volume(), 100);
-        QVERIFY(!control->widget()->bar().muted());
+        QTRY_VERIFY_WITH_TIMEOUT(player.model().playable() && !player.model().paused(),
+                                 kAnswerBound);
+        QCOMPARE(control->widget()->model().volume(), 100);
+        QVERIFY(!control->widget()->model().muted());
         // And a choice made now still works.
         player.setVolume(30);
-        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->bar().volume(), 30, kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(control->widget()->model().volume(), 30, kAnswerBound);
     }
 };
 

@@ -5,10 +5,12 @@
 #include "beside.h"
 #include "controlbar.h"
 #include "controlbarpainter.h"
+#include "loudnessmemory.h"
 #include "movieplayer.h"
 #include "mpvoptions.h"
 #include "playercontrol.h"
 #include "playerrig.h"
+#include "playersession.h"
 #include "playerwidget.h"
 
 #include <QDir>
@@ -157,8 +159,10 @@ class TestPlayer : public QObject {
 
 private slots:
     void init() {
+        // What the last test chose goes to its own folder before the next one is used.
+        runtime::PlayerSession::instance()->loudness().flush();
         settings_ = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_->path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
     }
     void playsEachKindOfClip_data() {
         QTest::addColumn<QString>("clip");
@@ -174,11 +178,11 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture(qPrintable(clip))));
         QVERIFY(rig.advances(0.5));
-        QCOMPARE(rig.player().message(), QString());
-        QVERIFY(rig.bar().playing());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 2.5, kHangGuardMs);
+        QCOMPARE(rig.model().message(), QString());
+        QVERIFY(rig.bar().showsPause());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 2.5, kHangGuardMs);
         QCOMPARE(!rig.player().frame().isNull(), hasPicture);
-        QVERIFY(!rig.player().showsPlayOverlay());
+        QVERIFY(!rig.model().showsPlayOverlay());
     }
 
     // A file with sound alone shows its name under a picture of sound, and tells a screen
@@ -209,11 +213,11 @@ private slots:
         const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (!soundOnly) {
             QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
-            QVERIFY(!rig.player().showsSoundPicture());
+            QVERIFY(!rig.model().showsSoundPicture());
             QCOMPARE(rig.widget().accessibleDescription(), QString());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsSoundPicture(), kHangGuardMs);
         QCOMPARE(rig.widget().accessibleDescription(), name);
 
         QCOMPARE(shot.size(), rig.widget().size()); // one device pixel per logical one here
@@ -231,7 +235,7 @@ private slots:
         QVERIFY(QFile::rename(path, dir.filePath(other)));
         rig.replaceControl();
         rig.load(PlayerUrl(dir.filePath(other)));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsSoundPicture(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsSoundPicture(), kHangGuardMs);
         const QImage otherShot =
             rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(shot.copy(belowWaves) != otherShot.copy(belowWaves));
@@ -245,7 +249,7 @@ private slots:
         QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
         rig.load(PlayerUrl(beside::Fixture("blue.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsBlue(rig.videoCentre()), kHangGuardMs);
-        QCOMPARE(rig.player().message(), QString());
+        QCOMPARE(rig.model().message(), QString());
         QVERIFY(rig.advances());
 
         // A new size renders anew at that size, letterboxed on black.
@@ -261,10 +265,10 @@ private slots:
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay() && !rig.player().frame().isNull(),
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay() && !rig.player().frame().isNull(),
                                  kHangGuardMs);
-        QVERIFY(rig.player().paused());
-        QVERIFY(!rig.bar().playing());
+        QVERIFY(rig.model().paused());
+        QVERIFY(!rig.bar().showsPause());
         // The first frame is there around the overlay's play button.
         const QImage first = rig.widget().grab().toImage();
         const QPoint centre = rig.bar().layout().video.center();
@@ -282,11 +286,11 @@ private slots:
                 QVERIFY(IsRed(PixelAt(shot, rig.bar().layout().video.center() - QPoint(60, 0))));
             }
         }
-        QCOMPARE(rig.bar().position(), 0.0);
+        QCOMPARE(rig.model().position(), 0.0);
 
         QVERIFY(!rig.control->invoke("Play", {}).failed());
         QVERIFY(rig.advances());
-        QVERIFY(!rig.player().showsPlayOverlay());
+        QVERIFY(!rig.model().showsPlayOverlay());
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
     }
 
@@ -314,9 +318,9 @@ private slots:
 
         Rig rig;
         rig.load(PlayerUrl(clip));
-        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().position(), 2.5, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), 2.5, kHangGuardMs);
         rig.player().toggleMute();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
 
         if (next == QLatin1String("rewritten"))
             QCOMPARE(
@@ -329,20 +333,21 @@ private slots:
             const QRgb c = rig.videoCentre();
             return blue ? IsBlue(c) : IsRed(c);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().message().isEmpty() && rig.bar().duration() > 25,
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().message().isEmpty() && rig.model().duration() > 25,
                                  kHangGuardMs);
         if (autostart) {
-            QTRY_VERIFY_WITH_TIMEOUT(shows() && rig.bar().position() > 0, kHangGuardMs);
-            QVERIFY2(rig.bar().position() < 2, qPrintable(QString::number(rig.bar().position())));
+            QTRY_VERIFY_WITH_TIMEOUT(shows() && rig.model().position() > 0, kHangGuardMs);
+            QVERIFY2(rig.model().position() < 2,
+                     qPrintable(QString::number(rig.model().position())));
             QVERIFY(rig.advances());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay(), kHangGuardMs);
             QTRY_VERIFY_WITH_TIMEOUT(!rig.player().frame().isNull(), kHangGuardMs);
-            QCOMPARE(rig.bar().position(), 0.0);
-            QVERIFY(rig.player().paused());
+            QCOMPARE(rig.model().position(), 0.0);
+            QVERIFY(rig.model().paused());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
-        QVERIFY(rig.player().muted());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
+        QVERIFY(rig.model().muted());
     }
 
     // An engine no control takes goes at once, and with it its hold on the file.
@@ -431,9 +436,9 @@ private slots:
                                 ? HostFileUrl(ShippedMovie())
                                 : PlayerUrl(video, true, movie.isEmpty() ? ShippedMovie() : movie);
         rig.load(url);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.player().message(), message, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
         QCOMPARE(rig.widget().accessibleDescription(), message);
-        QVERIFY(!rig.player().playable());
+        QVERIFY(!rig.model().playable());
         QVERIFY(rig.player().frame().isNull());
         // The message is drawn: the video area is not plain black.
         const QImage shot = rig.widget().grab().toImage().copy(rig.bar().layout().video);
@@ -446,7 +451,7 @@ private slots:
         QVERIFY(!rig.control->invoke("Play", {}).failed());
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances());
-        QCOMPARE(rig.player().message(), QString());
+        QCOMPARE(rig.model().message(), QString());
     }
 
     // The host's escaping round-trips through the player: blanks, '#', '&', '%', non-ASCII,
@@ -497,8 +502,8 @@ private slots:
             "?file=" + PathToFileUrl(relative ? name.toStdString() : video.toStdString()) +
             "&autostart=true"));
         QDir::setCurrent(before);
-        QVERIFY2(rig.advances(), qPrintable(rig.player().message()));
-        QCOMPARE(rig.player().message(), QString());
+        QVERIFY2(rig.advances(), qPrintable(rig.model().message()));
+        QCOMPARE(rig.model().message(), QString());
     }
 
     // A file cut short, rewritten, replaced or removed while it plays: the player plays what
@@ -525,8 +530,8 @@ private slots:
         QVERIFY(QFile::copy(beside::Fixture("red_then_blue.flv"), clip));
         Rig rig;
         rig.load(PlayerUrl(clip));
-        QVERIFY2(rig.advances(0.5), qPrintable(rig.player().message()));
-        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 25.0, kHangGuardMs);
+        QVERIFY2(rig.advances(0.5), qPrintable(rig.model().message()));
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 25.0, kHangGuardMs);
 
         const QByteArray name = QFile::encodeName(clip);
         QFile file(clip);
@@ -547,9 +552,9 @@ private slots:
             QVERIFY(file.remove());
         }
         // To just before the end, where what was read of it runs out at the latest.
-        rig.player().seekTo(rig.bar().duration() - 1);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.player().message(), message, kHangGuardMs);
-        QVERIFY(!rig.bar().playing());
+        rig.player().seekTo(rig.model().duration() - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
+        QVERIFY(!rig.model().playing());
     }
 
     void keysAndClicksControlPlayback() {
@@ -560,33 +565,33 @@ private slots:
         const runtime::BarLayout &l = rig.bar().layout();
 
         QTest::keyClick(w, Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
-        QVERIFY(rig.player().showsPlayOverlay());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        QVERIFY(rig.model().showsPlayOverlay());
         QTest::keyClick(w, Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().paused(), kHangGuardMs);
 
         QTest::keyClick(w, Qt::Key_Right);
-        QTRY_COMPARE_GE_WITH_TIMEOUT(rig.bar().position(), 5, kHangGuardMs);
+        QTRY_COMPARE_GE_WITH_TIMEOUT(rig.model().position(), 5, kHangGuardMs);
         QTest::keyClick(w, Qt::Key_Left);
-        QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 4, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(rig.model().position(), 4, kHangGuardMs);
 
         // A click on the picture and one on the bar's button both toggle.
         QTest::mouseClick(w, Qt::LeftButton, {}, l.video.center());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
         QTest::mouseClick(w, Qt::LeftButton, {}, l.playPause.center());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().paused(), kHangGuardMs);
 
         // Three quarters along the seek bar of a 30-second clip.
         const QRect track = l.seekTrack;
         QTest::mouseClick(w, Qt::LeftButton, {},
                           QPoint(track.left() + (track.width() - 1) * 3 / 4, track.center().y()));
-        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - 22.5), 2, kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - 22.5), 2, kHangGuardMs);
 
         QTest::mouseClick(w, Qt::LeftButton, {}, l.mute.center());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(l.volume.left(), l.volume.center().y()));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
-        QVERIFY(rig.player().message().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 0, kHangGuardMs);
+        QVERIFY(rig.model().message().isEmpty());
     }
 
     // The time under the pointer follows it over the seek bar of a 30-second clip, with or
@@ -594,7 +599,7 @@ private slots:
     void showsTheTimeUnderThePointer() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
-        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.bar().duration(), 29.0, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 29.0, kHangGuardMs);
         QWindow *window = rig.owner.windowHandle();
         const runtime::BarLayout &l = rig.bar().layout();
         const QRect track = l.seekTrack;
@@ -647,8 +652,8 @@ private slots:
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
         QVERIFY(control->isVisible());
         // A pause, had one been asked for, would stop the clock before it moved on a second.
-        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
-        QVERIFY(!rig.player().paused());
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.model().message()));
+        QVERIFY(!rig.model().paused());
     }
 
     // No sound output: every device fails (forced here, for machines that have one, by
@@ -665,24 +670,24 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
         QVERIFY(rig.advances(0.5));
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().soundProblem().isEmpty(), kHangGuardMs);
-        const QString problem = rig.bar().soundProblem();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().soundProblem().isEmpty(), kHangGuardMs);
+        const QString problem = rig.model().soundProblem();
         QVERIFY2(
-            problem.startsWith(QLatin1String("No sound: no sound device could be opened (alsa: ")),
+            problem.startsWith(QLatin1String("No sound: no sound device could be opened.\nalsa: ")),
             qPrintable(problem));
         const runtime::BarLayout &layout = rig.bar().layout();
         QCOMPARE(ToolTipAt(rig.widget(), layout.mute.center()), problem);
         QCOMPARE(ToolTipAt(rig.widget(), layout.volume.center()), problem);
         // Not one of the volume's bars lit, though the volume is up and nothing is muted.
-        QCOMPARE_GT(rig.bar().volume(), 20);
-        QVERIFY(!rig.bar().muted());
+        QCOMPARE_GT(rig.model().volume(), 20);
+        QVERIFY(!rig.model().muted());
         const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(!HasColour(shot, layout.volume, runtime::barcolors::kIcon));
 
         rig.replaceControl();
         rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
         QVERIFY(rig.advances(0.5));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), problem, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), problem, kHangGuardMs);
     }
 
     // A sound output that opens: the volume control looks as it always does, with no word
@@ -699,7 +704,7 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("audio_only.flv")));
         QVERIFY(rig.advances(1.0));
-        QCOMPARE(rig.bar().soundProblem(), QString());
+        QCOMPARE(rig.model().soundProblem(), QString());
         const runtime::BarLayout &layout = rig.bar().layout();
         QVERIFY(
             !ToolTipAt(rig.widget(), layout.volume.center()).startsWith(QLatin1String("No sound")));
@@ -721,18 +726,77 @@ private slots:
         const QString url = PlayerUrl(beside::Fixture("red_then_blue_tone.flv"));
         rig.load(url);
         QVERIFY(rig.advances(1.0));
-        QCOMPARE(rig.bar().soundProblem(), QString());
+        QCOMPARE(rig.model().soundProblem(), QString());
 
         server.reset(); // killed
-        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
-        QCOMPARE(rig.player().message(), QString());
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.model().message()));
+        QCOMPARE(rig.model().message(), QString());
 
         server = std::make_unique<SoundServer>();
         QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
         rig.load(url);
-        QVERIFY2(rig.advances(1.0), qPrintable(rig.player().message()));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().soundProblem(), QString(), kHangGuardMs);
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.model().message()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), QString(), kHangGuardMs);
+        // The server goes with the test: the engine must not keep its sound for later tests.
+        rig.control.reset();
+    }
+
+    // Sound that could not be heard comes back once a device is there: the next control's
+    // engine tries the devices again (nothing is remembered of an output that plays to
+    // nowhere), and so does the user's play.
+    void soundComesBackOnceADeviceIsThere_data() {
+        QTest::addColumn<bool>("nextControl");
+        QTest::newRow("in the next control") << true;
+        QTest::newRow("on playing again") << false;
+    }
+    void soundComesBackOnceADeviceIsThere() {
+        QFETCH(bool, nextControl);
+        QTemporaryFile noDevices;
+        QVERIFY(noDevices.open());
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
+        qputenv("PULSE_SERVER", "unix:/nonexistent/native");
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ALSA_CONFIG_PATH");
+            qunsetenv("PULSE_SERVER");
+        });
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().soundProblem().isEmpty(), kHangGuardMs);
+
+        SoundServer server;
+        QTRY_VERIFY_WITH_TIMEOUT(server.listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.socket()));
+        if (nextControl) {
+            rig.replaceControl();
+            rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
+            QVERIFY(rig.advances(0.3));
+        } else {
+            rig.player().pause();
+            rig.player().play();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), QString(), kHangGuardMs);
+        // The server goes with the test: the engine must not keep its sound for later tests.
+        rig.control.reset();
+    }
+
+    // A render that fails (here: no memory for a frame of the size asked for) leaves the last good
+    // picture in place, never an empty, transparent one.
+    void aFailedRenderKeepsTheLastPicture() {
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.3));
+        rig.player().pause();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        const QImage before = rig.player().frame();
+        QVERIFY(!before.isNull());
+        rig.player().renderFrame(QSize(1 << 20, 1 << 20), 1);
+        QCOMPARE(rig.player().frame().size(), before.size());
+        QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
+        // Beside the play button over the paused picture.
+        const QImage shot = rig.widget().grab().toImage();
+        QVERIFY(IsRed(PixelAt(shot, rig.bar().layout().video.center() - QPoint(60, 0))));
     }
 
     // The host sends Play whenever it resizes the control. That starts a movie loaded
@@ -760,10 +824,10 @@ private slots:
         QWidget *w = rig.control->window();
         const QPoint playButton = rig.bar().layout().playPause.center();
         if (before == "nothing") {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().showsPlayOverlay(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay(), kHangGuardMs);
         } else if (before == "end") {
             // Kept open on the last frame at the end, paused.
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused() && rig.bar().position() > 2.5,
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && rig.model().position() > 2.5,
                                      kHangGuardMs);
         } else {
             QVERIFY(rig.advances(0.5));
@@ -779,14 +843,14 @@ private slots:
                 rig.widget().menu()->close();
             } else {
                 QTest::keyClick(w, Qt::Key_MediaStop);
-                QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 0.1, kHangGuardMs);
+                QTRY_COMPARE_LT_WITH_TIMEOUT(rig.model().position(), 0.1, kHangGuardMs);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().paused(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
         }
         // Settled: the position the bar shows no longer changes.
         double from = -1;
-        QTRY_VERIFY_WITH_TIMEOUT(std::exchange(from, rig.bar().position()) == rig.bar().position(),
-                                 kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::exchange(from, rig.model().position()) == rig.model().position(), kHangGuardMs);
 
         // A resize, and another.
         QVERIFY(!rig.control->invoke("Play", {}).failed());
@@ -798,19 +862,19 @@ private slots:
         // The engine takes requests in order: once the mute asked for after Play shows, a
         // resumed or restarted movie would show too.
         rig.player().toggleMute();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
-        QVERIFY(rig.player().paused());
-        QVERIFY(rig.player().showsPlayOverlay());
-        QCOMPARE_LT(qAbs(rig.bar().position() - from), 0.1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
+        QVERIFY(rig.model().paused());
+        QVERIFY(rig.model().showsPlayOverlay());
+        QCOMPARE_LT(qAbs(rig.model().position() - from), 0.1);
 
         QTest::mouseClick(w, Qt::LeftButton, {}, playButton);
         if (before == "end") {
-            QTRY_COMPARE_LT_WITH_TIMEOUT(rig.bar().position(), 2, kHangGuardMs);
+            QTRY_COMPARE_LT_WITH_TIMEOUT(rig.model().position(), 2, kHangGuardMs);
         } else {
             QVERIFY(rig.advances());
-            QCOMPARE_GE(rig.bar().position(), from);
+            QCOMPARE_GE(rig.model().position(), from);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.player().paused(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().paused(), kHangGuardMs);
     }
 
     // Every key on a three-minute clip paused at 1:30 at half volume, unless told otherwise.
@@ -882,17 +946,18 @@ private slots:
         player.setVolume(volumeBefore);
         if (mutedBefore)
             player.toggleMute();
-        QTRY_VERIFY_WITH_TIMEOUT(player.paused() && qAbs(rig.bar().position() - 90) < 0.1 &&
-                                     rig.bar().volume() == volumeBefore &&
-                                     rig.bar().muted() == mutedBefore,
-                                 kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            player.model().paused() && qAbs(rig.model().position() - 90) < 0.1 &&
+                rig.model().volume() == volumeBefore && rig.model().muted() == mutedBefore,
+            kHangGuardMs);
 
         QTest::keySequence(rig.control->window(), keys);
         if (!std::isnan(position))
-            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.bar().position() - position), 0.5, kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), volume, kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().showsMuted(), showsMuted, kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(player.paused(), paused, kHangGuardMs);
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - position), 0.5,
+                                         kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volume, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().showsMuted(), showsMuted, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player.model().paused(), paused, kHangGuardMs);
         if (!paused)
             QVERIFY(rig.advances());
     }
@@ -908,17 +973,17 @@ private slots:
             return rig.widget().grab(face).toImage();
         };
         rig.player().setVolume(5);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 5, kHangGuardMs);
         const QImage unmuted = shownFace();
         QTest::keyClick(w, Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 0, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 0, kHangGuardMs);
         const QImage atZero = shownFace();
-        QVERIFY(!rig.bar().muted());
+        QVERIFY(!rig.model().muted());
         QVERIFY(atZero != unmuted);
         QTest::keyClick(w, Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.bar().volume(), 5, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 5, kHangGuardMs);
         QTest::keyClick(w, Qt::Key_M);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QCOMPARE(shownFace(), atZero);
     }
 
@@ -938,7 +1003,7 @@ private slots:
         QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
 
         menu->actions().at(2)->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.bar().muted(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         menu->close();
 
         menu->actions().at(4)->trigger();
@@ -984,7 +1049,7 @@ private slots:
         owner->show();
         control->window()->show();
         QVERIFY(!control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(control->widget()->bar().position(), 0.2, kHangGuardMs);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(control->widget()->model().position(), 0.2, kHangGuardMs);
         owner.reset();
         QVERIFY(!control->window());
         QVERIFY(control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
