@@ -1,5 +1,6 @@
 #include "playbackmodel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime {
@@ -76,7 +77,8 @@ void PlaybackModel::setBuffered(double value) {
         emit bufferedChanged(seconds);
 }
 
-void PlaybackModel::setVolume(int percent) {
+void PlaybackModel::setVolume(int value) {
+    const int percent = std::clamp(value, 0, 100);
     if (Assign(volume_, percent))
         emit volumeChanged(percent);
 }

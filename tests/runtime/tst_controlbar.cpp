@@ -481,6 +481,10 @@ private slots:
             QCOMPARE(model.buffered(), 0.0);
             QVERIFY(!bar.pointedTime(track.center()));
         }
+        model.setVolume(kMin);
+        QCOMPARE(model.volume(), 0);
+        model.setVolume(kMax);
+        QCOMPARE(model.volume(), 100);
     }
 
     void timeText_data() {
