@@ -1,11 +1,12 @@
 #include "Unit1.h"
 
 #include "application.h"
+#include "facts.h"
 
 int main(int argc, char *argv[]) {
     platform::Application app(argc, argv);
-    app.SetTitle(QStringLiteral("Kestrow 1.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrow.Kestrow"));
+    app.SetTitle(QString::fromUtf8(facts::kTitle));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(facts::kDesktopId));
 
     TForm1 Form1;
     Form1.show();

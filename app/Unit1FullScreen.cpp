@@ -2,6 +2,7 @@
 
 #include "NormalSizeKeeper.h"
 #include "PointerHider.h"
+#include "desktopsession.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,7 +20,7 @@ void SetStayOnTop(QWidget &form, bool on) {
     // Qt's Wayland plugin would only re-evaluate the window's frame on a flag change, and
     // doing so while the compositor has not yet confirmed the state change can leave the
     // window without a frame once full screen is left.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (platform::IsWaylandSession())
         return;
     Qt::WindowFlags flags = form.windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);

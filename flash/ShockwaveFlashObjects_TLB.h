@@ -2,6 +2,7 @@
 
 // The wrapper of the player control, reached through its class id like any hosted control.
 
+#include "facts.h"
 #include "olecontrol.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ class QWidget;
 namespace ShockwaveFlashObjects_TLB {
 
 // Class id of the player control.
-inline constexpr char CLASS_ShockwaveFlash[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+inline constexpr auto &CLASS_ShockwaveFlash = facts::kPlayerClassId;
 
 // One player control: a child window of its owner that plays movies. Creation fails with
 // EOleSysError when no control is installed; a call the control reports as failed raises

@@ -3,7 +3,7 @@
 # application's id, so that a software centre ties them together.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
-set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_APP_ID}.desktop)
+set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_DESKTOP_ENTRY})
 configure_file(kestrow.desktop.in ${desktop_entry} @ONLY)
 
 # Until the project states a licence the metadata names none.

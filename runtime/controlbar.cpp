@@ -1,5 +1,6 @@
 #include "controlbar.h"
 
+#include "keytable.h"
 #include "playbackmodel.h"
 
 #include <algorithm>
@@ -181,15 +182,15 @@ QRect ControlBar::partRect(Part part) const {
 QString ControlBar::toolTip(QPoint point) const {
     switch (hitTest(point)) {
     case Part::PlayPause:
-        return showsPause() ? tr("Pause (Space)") : tr("Play (Space)");
+        return KeyToolTip({PlayerAction::TogglePause}, showsPause());
     case Part::Mute:
         if (!model_.soundProblem().isEmpty())
             return model_.soundProblem();
-        return model_.showsMuted() ? tr("Unmute (M)") : tr("Mute (M)");
+        return KeyToolTip({PlayerAction::ToggleMute}, model_.showsMuted());
     case Part::Volume:
         if (!model_.soundProblem().isEmpty())
             return model_.soundProblem();
-        return tr("Volume: %1 % (Up/Down)").arg(model_.volume());
+        return KeyToolTip({PlayerAction::VolumeUp, PlayerAction::VolumeDown}).arg(model_.volume());
     case Part::FullScreen:
         return tr("Full screen");
     case Part::Seek:

@@ -1,5 +1,6 @@
 #include "loudnessmemory.h"
 
+#include "facts.h"
 #include "logging.h"
 
 #include <QDir>
@@ -89,8 +90,10 @@ void LoudnessMemory::flush() {
 }
 
 QString LoudnessMemory::filePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/kestrow/kestrow.conf");
+    return QStringLiteral("%1/%2/%3.conf")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+             QLatin1String(facts::kSettingsOrganization),
+             QLatin1String(facts::kSettingsApplication));
 }
 
 Loudness LoudnessMemory::recall(int defaultVolume) {

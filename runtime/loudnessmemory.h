@@ -16,8 +16,8 @@ struct Loudness {
     bool operator==(const Loudness &) const = default;
 };
 
-// The volume and mute the user last chose, kept between controls and between runs in
-// $XDG_CONFIG_HOME/kestrow/kestrow.conf, so that neither the full-screen switch nor a new
+// The volume and mute the user last chose, kept between controls and between runs in the
+// user's settings file (filePath()), so that neither the full-screen switch nor a new
 // start brings the sound back to the player movie's volume.
 //
 // A gesture (a drag of the slider, a key held down, a run of the desktop's volume changes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "facts.h"
 #include "olecontrol.h"
 #include "runtimeversion.h"
 
@@ -12,7 +13,7 @@ namespace runtime {
 class PlayerWidget;
 
 // Class id the runtime serves.
-inline constexpr char kPlayerClassId[] = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+inline constexpr auto &kPlayerClassId = facts::kPlayerClassId;
 
 // One player control as the host sees it: its window and its members by name.
 class PlayerControl : public platform::OleControl {

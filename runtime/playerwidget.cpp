@@ -1,6 +1,7 @@
 #include "playerwidget.h"
 
 #include "controlbarpainter.h"
+#include "keytable.h"
 #include "mprisservice.h"
 #include "playersession.h"
 
@@ -277,80 +278,69 @@ void PlayerWidget::followPointedTime(QPoint pos, QPoint globalPos) {
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent *event) {
-    // Combinations with Ctrl, Alt or Meta are left to others. Shift picks the larger seek
-    // step and changes nothing else, so the letters answer in capitals too.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    const KeyBinding *binding = FindKey(event->key(), event->modifiers());
+    if (!binding) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const double step =
-        event->modifiers() & Qt::ShiftModifier ? player_.seekStepLarge() : player_.seekStep();
-    const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        // 0 to 9: from the start to nine tenths of the way.
-        player_.seekToFraction((key - Qt::Key_0) / 10.0);
-        event->accept();
-        return;
-    }
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_K:
+    switch (binding->action) {
+    case PlayerAction::TogglePause:
         player_.togglePause();
         break;
-    case Qt::Key_Left:
-        player_.seekBy(-step);
-        break;
-    case Qt::Key_Right:
-        player_.seekBy(step);
-        break;
-    case Qt::Key_J:
-        player_.seekBy(-kJumpSeconds);
-        break;
-    case Qt::Key_L:
-        player_.seekBy(kJumpSeconds);
-        break;
-    // Page Up goes forward, as in other players.
-    case Qt::Key_PageUp:
-        player_.seekBy(kPageSeconds);
-        break;
-    case Qt::Key_PageDown:
-        player_.seekBy(-kPageSeconds);
-        break;
-    case Qt::Key_Home:
-        player_.seekTo(0);
-        break;
-    case Qt::Key_End:
-        player_.seekToFraction(1);
-        break;
-    case Qt::Key_Up:
-        player_.changeVolume(kVolumeStepPoints);
-        break;
-    case Qt::Key_Down:
-        player_.changeVolume(-kVolumeStepPoints);
-        break;
-    case Qt::Key_M:
-        player_.toggleMute();
-        break;
-    // The keyboard's media keys, while the window has the focus.
-    case Qt::Key_MediaPlay:
+    case PlayerAction::Play:
         player_.play();
         break;
-    case Qt::Key_MediaPause:
+    case PlayerAction::Pause:
         player_.pause();
         break;
-    case Qt::Key_MediaTogglePlayPause:
-        player_.togglePause();
-        break;
-    case Qt::Key_MediaStop:
+    case PlayerAction::Stop:
         player_.stop();
         break;
-    case Qt::Key_MediaNext:
-    case Qt::Key_MediaPrevious:
-        // One file: nothing before or after it.
+    case PlayerAction::Rewind:
+        player_.rewind();
         break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case PlayerAction::GoToEnd:
+        player_.seekToFraction(1);
+        break;
+    case PlayerAction::StepBack:
+        player_.seekBy(-player_.seekStep());
+        break;
+    case PlayerAction::StepForward:
+        player_.seekBy(player_.seekStep());
+        break;
+    case PlayerAction::LargeStepBack:
+        player_.seekBy(-player_.seekStepLarge());
+        break;
+    case PlayerAction::LargeStepForward:
+        player_.seekBy(player_.seekStepLarge());
+        break;
+    case PlayerAction::JumpBack:
+        player_.seekBy(-kJumpSeconds);
+        break;
+    case PlayerAction::JumpForward:
+        player_.seekBy(kJumpSeconds);
+        break;
+    case PlayerAction::PageBack:
+        player_.seekBy(-kPageSeconds);
+        break;
+    case PlayerAction::PageForward:
+        player_.seekBy(kPageSeconds);
+        break;
+    case PlayerAction::GoToTenth:
+        // 0 to 9: from the start to nine tenths of the way.
+        player_.seekToFraction((binding->key.key() - Qt::Key_0) / 10.0);
+        break;
+    case PlayerAction::VolumeUp:
+        player_.changeVolume(kVolumeStepPoints);
+        break;
+    case PlayerAction::VolumeDown:
+        player_.changeVolume(-kVolumeStepPoints);
+        break;
+    case PlayerAction::ToggleMute:
+        player_.toggleMute();
+        break;
+    case PlayerAction::Nothing:
+        break;
     }
     event->accept();
 }
@@ -362,15 +352,21 @@ void PlayerWidget::openMenu(QPoint globalPos) {
     menu_ = std::make_unique<QMenu>();
     const PlaybackModel &model = player_.model();
     const bool playable = model.playable();
-    QAction *playPause = menu_->addAction(bar_.showsPause() ? tr("Pause") : tr("Play"), this,
-                                          [this] { player_.togglePause(); });
-    playPause->setEnabled(playable);
-    QAction *rewind = menu_->addAction(tr("Rewind"), this, [this] { player_.rewind(); });
-    rewind->setEnabled(playable);
-    QAction *mute = menu_->addAction(tr("Mute"), this, [this] { player_.toggleMute(); });
+    // An item named as the key table names its action, showing the action's key. The key
+    // only shows: an action in a menu of its own answers no shortcut, so the keys still
+    // reach the menu, or the control once it is closed.
+    const auto addAction = [this, playable](PlayerAction action, bool on, auto slot) {
+        QAction *item = menu_->addAction(MenuText(action, on), this, slot);
+        item->setShortcut(FirstKey(action));
+        item->setShortcutVisibleInContextMenu(true);
+        item->setEnabled(playable);
+        return item;
+    };
+    addAction(PlayerAction::TogglePause, bar_.showsPause(), [this] { player_.togglePause(); });
+    addAction(PlayerAction::Rewind, false, [this] { player_.rewind(); });
+    QAction *mute = addAction(PlayerAction::ToggleMute, false, [this] { player_.toggleMute(); });
     mute->setCheckable(true);
     mute->setChecked(model.muted());
-    mute->setEnabled(playable);
     menu_->addSeparator();
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerWidget::showAbout);

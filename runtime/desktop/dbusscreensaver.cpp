@@ -1,6 +1,8 @@
 #include "dbusscreensaver.h"
 
 #include "desktoplog.h"
+#include "desktopsession.h"
+#include "facts.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -13,7 +15,7 @@ namespace runtime {
 
 namespace {
 
-const QString kAppName = QStringLiteral("Kestrow");
+const QString kAppName = QString::fromUtf8(facts::kName);
 const QString kReason = QStringLiteral("Playing a movie");
 
 const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -82,8 +84,7 @@ struct DBusScreenSaver::Inhibition {
 };
 
 std::unique_ptr<DBusScreenSaver> DBusScreenSaver::create() {
-    // Without an address the bus library would try to launch a bus of its own.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    if (!platform::SessionBusNamed())
         return nullptr;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -1,5 +1,6 @@
 #include "mprisrootadaptor.h"
 
+#include "facts.h"
 #include "mprisservice.h"
 
 #include <QWidget>
@@ -11,12 +12,12 @@ MprisRootAdaptor::MprisRootAdaptor(const MprisService &service, QObject *object)
     , service_(service) {}
 
 QString MprisRootAdaptor::identity() const {
-    return QStringLiteral("Kestrow");
+    return QString::fromUtf8(facts::kName);
 }
 
 QString MprisRootAdaptor::desktopEntry() const {
-    // The installed kestrow.desktop.
-    return QStringLiteral("kestrow");
+    // The installed entry's name without ".desktop", as the desktop looks it up.
+    return QString::fromUtf8(facts::kDesktopId);
 }
 
 QStringList MprisRootAdaptor::supportedUriSchemes() const {

@@ -1,5 +1,6 @@
 #include "mprisservice.h"
 
+#include "desktopsession.h"
 #include "movieplayer.h"
 #include "mprisplayeradaptor.h"
 #include "mprisrootadaptor.h"
@@ -8,7 +9,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,14 +19,6 @@ namespace {
 constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 
-// Whether a session bus has been named to the process. Without one the bus library would
-// start a bus of its own for the X display (autolaunch), and a player starts no services.
-bool SessionBusNamed() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
-}
 
 QString BusName() {
     return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1")
@@ -129,7 +121,7 @@ void MprisService::update() {
 bool MprisService::registerOnBus() {
     if (busMissing_)
         return false;
-    if (!SessionBusNamed()) {
+    if (!platform::SessionBusNamed()) {
         busMissing_ = true;
         return false;
     }

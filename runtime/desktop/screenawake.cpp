@@ -2,6 +2,7 @@
 
 #include "dbusscreensaver.h"
 #include "desktoplog.h"
+#include "desktopsession.h"
 #include "waylandidleinhibit.h"
 #include "x11screensaver.h"
 
@@ -21,11 +22,10 @@ std::vector<std::unique_ptr<AwakeRoute>> DesktopRoutes() {
         if (route)
             routes.push_back(std::move(route));
     };
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb"))
-        add(X11ScreenSaver::create());
-    else if (platform.startsWith(QLatin1String("wayland")))
+    if (platform::IsWaylandSession())
         add(WaylandIdleInhibit::create());
+    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        add(X11ScreenSaver::create());
     add(DBusScreenSaver::create());
     return routes;
 }

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "beside.h"
+#include "facts.h"
 #include "markingprogram.h"
 #include "modalanswerer.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "Kestrow 1.0";
+using facts::kTitle;
 constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
 // How long a started program may take to run to its end on a loaded machine.
 constexpr int kProgramBound = 30000;

@@ -3,6 +3,7 @@
 // box opening that file every time.
 
 #include "beside.h"
+#include "facts.h"
 #include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "Kestrow 1.0";
+using facts::kTitle;
 constexpr int kShowBound = 20000;
 // Typing a path failed now and then, so once is not enough to show that it works.
 constexpr int kTypedPathRuns = 10;

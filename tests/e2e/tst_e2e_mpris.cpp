@@ -5,6 +5,7 @@
 // and the volume the user chose holds across the switch and a new start.
 
 #include "beside.h"
+#include "facts.h"
 #include "running.h"
 #include "sessionbus.h"
 #include "testmain.h"
@@ -191,7 +192,7 @@ private slots:
             return bus_.property(program.Service(), kPath, kRoot, QLatin1String(name));
         };
         QCOMPARE(root("Identity").toString(), QStringLiteral("Kestrow"));
-        QCOMPARE(root("DesktopEntry").toString(), QStringLiteral("kestrow"));
+        QCOMPARE(root("DesktopEntry").toString(), QString::fromUtf8(facts::kDesktopId));
         QCOMPARE(root("CanRaise").toBool(), true);
         QCOMPARE(root("CanQuit").toBool(), false);
         QCOMPARE(root("HasTrackList").toBool(), false);

@@ -5,6 +5,7 @@
 
 #include "beside.h"
 #include "desk.h"
+#include "facts.h"
 #include "running.h"
 #include "testmain.h"
 
@@ -15,7 +16,7 @@ using desk::Platform;
 
 namespace {
 
-constexpr char kTitle[] = "Kestrow 1.0";
+using facts::kTitle;
 
 // A window of the program other than the one given, once there is one.
 QString OtherWindow(Desk &desk, qint64 pid, const QString &known) {

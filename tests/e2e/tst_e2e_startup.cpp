@@ -5,6 +5,7 @@
 
 #include "beside.h"
 #include "desk.h"
+#include "facts.h"
 #include "running.h"
 #include "testmain.h"
 #include "xscreen.h"
@@ -22,7 +23,7 @@ using desk::Platform;
 
 namespace {
 
-constexpr char kTitle[] = "Kestrow 1.0";
+using facts::kTitle;
 constexpr char kText[] = "Install Flash ActiveX 10.";
 
 // A stand-in for the installer that leaves its argument count in a mark file.

@@ -5,6 +5,7 @@
 // "unloadable". Built from the control
 // contract alone, as a real runtime module is.
 
+#include "facts.h"
 #include "olecontrol.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr char kServedClass[] = KESTROW_PLAYER_CLASS_ID;
+constexpr auto &kServedClass = facts::kPlayerClassId;
 
 class TestControl final : public platform::OleControl {
 public:

@@ -4,6 +4,7 @@
 // screen.
 
 #include "beside.h"
+#include "facts.h"
 #include "running.h"
 #include "xscreen.h"
 
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr char kPackage[] = KESTROW_PACKAGE_FILE;
-constexpr char kAppId[] = KESTROW_APP_ID;
+using facts::kAppId;
 // Generous: the machine running the tests may be busy.
 constexpr int kStartBound = 20000;
 constexpr int kToolBound = 60000;
@@ -113,7 +114,7 @@ private slots:
     void controlField_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pattern");
-        const QString version = QRegularExpression::escape(QStringLiteral(KESTROW_VERSION));
+        const QString version = QRegularExpression::escape(QString::fromUtf8(facts::kVersion));
         const QString architecture =
             RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
         QTest::newRow("name") << "Package"

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "errors.h"
 #include "eventspy.h"
+#include "facts.h"
 #include "testmain.h"
 
 #include <QDialog>
@@ -251,7 +252,7 @@ private slots:
         QTest::mouseClick(nest.Window(), Qt::LeftButton, {}, QPoint(70, 70));
 
         QCOMPARE(shown, QStringLiteral("The hook failed."));
-        QCOMPARE(title, QStringLiteral("Kestrow 1.0"));
+        QCOMPARE(title, QString::fromUtf8(facts::kTitle));
         QCOMPARE(leaf.Count(QEvent::MouseButtonPress), 0);
     }
 };

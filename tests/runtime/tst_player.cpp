@@ -1001,6 +1001,11 @@ private slots:
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
+        // Each item shows its action's key.
+        QStringList keys;
+        for (QAction *a : menu->actions())
+            keys << a->shortcut().toString();
+        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", ""}));
 
         menu->actions().at(2)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);

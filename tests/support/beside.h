@@ -3,12 +3,14 @@
 // Lays out the files a program finds beside its executable, so that a test can give it no
 // player runtime, an old one or the real one by files alone.
 
+#include "facts.h"
+
 #include <QString>
 
 namespace beside {
 
 // The class id under which the player control is registered.
-inline constexpr char kPlayerClassId[] = KESTROW_PLAYER_CLASS_ID;
+inline constexpr auto &kPlayerClassId = facts::kPlayerClassId;
 
 // The real player runtime in the build's runnable tree, and one that says it is version 9.
 QString RealRuntime();

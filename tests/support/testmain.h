@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application.h"
+#include "facts.h"
 
 #include <QTest>
 
@@ -8,7 +9,7 @@
 #define KESTROW_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[]) {                                                             \
         platform::Application app(argc, argv);                                                     \
-        app.SetTitle(QStringLiteral("Kestrow 1.0"));                                               \
+        app.SetTitle(QString::fromUtf8(facts::kTitle));                                            \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
