@@ -1,11 +1,12 @@
 #include "controlhost.h"
 
+#include "classregistry.h"
 #include "errors.h"
 #include "executable.h"
 
-#include <QFile>
-#include <QLibrary>
 #include <QWidget>
+
+#include <dlfcn.h>
 
 #include <future>
 #include <map>
@@ -15,24 +16,20 @@ namespace platform {
 
 namespace {
 
-// The module path registered for classId, or nothing when the class is not registered.
-std::optional<QString> RegisteredModule(const QString &classId) {
-    const QString dir = QString::fromUtf8(ExecutableDir());
-    QFile registry(dir + QLatin1String(kClassRegistryFile));
-    if (!registry.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    while (!registry.atEnd()) {
-        QString line = QString::fromUtf8(registry.readLine());
-        line.truncate(line.indexOf(u'#') < 0 ? line.size() : line.indexOf(u'#'));
-        const auto eq = line.indexOf(u'=');
-        if (eq < 0 || line.left(eq).trimmed().compare(classId, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString module = line.mid(eq + 1).trimmed();
-        if (module.isEmpty())
-            continue;
-        return module.startsWith(u'/') ? module : dir + module;
-    }
-    return std::nullopt;
+// The module registered for classId in the registry beside the executable.
+std::optional<std::string> ModuleFor(const char *classId) {
+    return RegisteredModule(classId, ExecutableDir());
+}
+
+// Loads the module at path, a name as the file system knows it: the install folder's name
+// need not be UTF-8, so it goes to the loader as the bytes it is. Modules stay loaded.
+void *LoadModule(const std::string &path) {
+    return ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+}
+
+QString LoaderError() {
+    const char *error = ::dlerror();
+    return error ? QString::fromLocal8Bit(error) : QStringLiteral("Unknown error");
 }
 
 // A module being loaded ahead of its first use, on a thread of its own.
@@ -43,20 +40,19 @@ std::future<void> &Preloading() {
 
 // Loaded modules by path. A module stays loaded: its instances and the code behind their
 // windows must outlive any one caller.
-CreateControlFn EntryPoint(const QString &modulePath) {
-    static std::map<QString, CreateControlFn> loaded;
+CreateControlFn EntryPoint(const std::string &modulePath) {
+    static std::map<std::string, CreateControlFn> loaded;
     if (auto it = loaded.find(modulePath); it != loaded.end())
         return it->second;
     if (Preloading().valid())
         Preloading().wait();
 
-    QLibrary library(modulePath);
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load())
-        throw EOleSysError(library.errorString(), EOleSysError::ModuleNotLoaded);
-    auto entry = reinterpret_cast<CreateControlFn>(library.resolve(kCreateControlSymbol));
+    void *module = LoadModule(modulePath);
+    if (!module)
+        throw EOleSysError(LoaderError(), EOleSysError::ModuleNotLoaded);
+    auto entry = reinterpret_cast<CreateControlFn>(::dlsym(module, kCreateControlSymbol));
     if (!entry)
-        throw EOleSysError(library.errorString(), EOleSysError::NoEntryPoint);
+        throw EOleSysError(LoaderError(), EOleSysError::NoEntryPoint);
     loaded.emplace(modulePath, entry);
     return entry;
 }
@@ -64,18 +60,16 @@ CreateControlFn EntryPoint(const QString &modulePath) {
 } // namespace
 
 void PreloadOleControl(const char *classId) {
-    const auto module = RegisteredModule(QString::fromLatin1(classId));
+    const auto module = ModuleFor(classId);
     if (!module || Preloading().valid())
         return;
     Preloading() = std::async(std::launch::async, [path = *module] {
-        QLibrary library(path);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        library.load(); // a failure shows when the control is created
+        LoadModule(path); // a failure shows when the control is created
     });
 }
 
 std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner) {
-    const auto module = RegisteredModule(QString::fromLatin1(classId));
+    const auto module = ModuleFor(classId);
     if (!module)
         throw EOleSysError(QStringLiteral("Class not registered"),
                            EOleSysError::ClassNotRegistered);

@@ -8,12 +8,6 @@ class QWidget;
 
 namespace platform {
 
-// Name of the class registry, a text file in the executable's directory. Each line maps a
-// class id to the control module that serves it:
-//     {D27CDB6E-AE6D-11CF-96B8-444553540000} = libkestrowplayer.so
-// A relative module path is taken from the registry's own directory; '#' starts a comment.
-inline constexpr char kClassRegistryFile[] = "kestrow-classes.conf";
-
 // Creates an instance of the control registered for classId, its window a hidden child of
 // owner. Throws EOleSysError when the class is not registered, its module will not load or
 // the module refuses to create it. Loaded modules stay loaded for the life of the process.

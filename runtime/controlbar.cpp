@@ -81,8 +81,10 @@ BarLayout BarLayout::forSize(QSize control) {
 }
 
 QString FormatTime(double seconds, double duration) {
+    // Whole seconds, at most what a qint64 holds (a duration of 1e300 s is not an error).
     const auto whole = [](double value) {
-        return std::isfinite(value) && value > 0 ? qint64(value) : 0;
+        constexpr double kLongest = 9e18;
+        return std::isfinite(value) && value > 0 ? qint64(std::min(value, kLongest)) : 0;
     };
     const qint64 total = whole(seconds);
     const qint64 h = total / 3600;
@@ -215,7 +217,7 @@ double ControlBar::seekTimeAt(int x) const {
     const double duration = model_.duration();
     if (track.width() < 2 || duration <= 0)
         return 0;
-    const double fraction = std::clamp(double(x - track.left()) / (track.width() - 1), 0.0, 1.0);
+    const double fraction = std::clamp((double(x) - track.left()) / (track.width() - 1), 0.0, 1.0);
     return fraction * duration;
 }
 
@@ -223,7 +225,7 @@ int ControlBar::volumeAt(int x) const {
     const QRect &area = layout_.volume;
     if (area.width() < 2)
         return model_.volume();
-    const double fraction = std::clamp(double(x - area.left()) / (area.width() - 1), 0.0, 1.0);
+    const double fraction = std::clamp((double(x) - area.left()) / (area.width() - 1), 0.0, 1.0);
     return int(std::lround(fraction * 100));
 }
 

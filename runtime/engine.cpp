@@ -20,6 +20,7 @@
 namespace runtime {
 
 void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
+void ReportEndReached(Engine &engine, const mpv_event_property &property);
 
 namespace {
 
@@ -65,7 +66,7 @@ const PropertyRoute kRoutes[] = {
     {"pause", MPV_FORMAT_FLAG, &EmitFlag<&Engine::pausedChanged>},
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
-    {"eof-reached", MPV_FORMAT_FLAG, &EmitFlag<&Engine::endReachedChanged>},
+    {"eof-reached", MPV_FORMAT_FLAG, &ReportEndReached},
     {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
     {"hwdec-current", MPV_FORMAT_STRING, &LogDecoder},
 };
@@ -121,6 +122,27 @@ void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
         p.format == MPV_FORMAT_STRING ? *static_cast<const char *const *>(p.data) : "";
     RememberAudioOutput(output);
     engine.setAudioOutput(QString::fromUtf8(output));
+}
+
+// A file changed under the engine ends where what could still be read of it ends: that is
+// not the movie's end, and the user is told rather than left at a silent pause.
+void ReportEndReached(Engine &engine, const mpv_event_property &p) {
+    const bool atEnd = AsFlag(p);
+    if (const QString changed = atEnd ? engine.changedSinceOpened() : QString(); !changed.isEmpty())
+        emit engine.playbackFailed(changed);
+    else
+        emit engine.endReachedChanged(atEnd);
+}
+
+QString Engine::changedSinceOpened() const {
+    if (!loaded_)
+        return {};
+    const std::optional<FileIdentity> now = IdentityOf(loaded_->path);
+    if (!now)
+        return QStringLiteral("the file was removed while it played.");
+    if (*now != loaded_->identity)
+        return QStringLiteral("the file was changed while it played.");
+    return {};
 }
 
 std::unique_ptr<Engine> Engine::create(QString *error) {
@@ -258,9 +280,12 @@ void Engine::handleEvent(const mpv_event &event) {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
         if (end->playlist_entry_id != entryId_)
             break;
+        const QString changed = changedSinceOpened();
         loaded_.reset();
         if (end->reason == MPV_END_FILE_REASON_REDIRECT)
             failNotAVideo();
+        else if (end->reason == MPV_END_FILE_REASON_ERROR && !changed.isEmpty())
+            emit playbackFailed(changed);
         else if (end->reason == MPV_END_FILE_REASON_ERROR)
             emit playbackFailed(QStringLiteral("it is not a video the player can read (%1).")
                                     .arg(MpvErrorName(end->error)));
@@ -282,6 +307,10 @@ void Engine::handleLogMessage(const mpv_event &event) {
     if (module != QLatin1String("ao") && !module.startsWith(QLatin1String("ao/")))
         return;
     sound_.noteFailure(module, QString::fromUtf8(message->text));
+    // A device's output that complains while open has lost its device (a sound server gone).
+    if (!audioOutput_.isEmpty() && audioOutput_ != QLatin1String("null") &&
+        module != QLatin1String("ao/null"))
+        soundLost_ = true;
     // The failures may come after the output they led to.
     setAudioOutput(audioOutput_);
 }
@@ -292,7 +321,10 @@ void Engine::setAudioOutput(const QString &output) {
         emit soundProblemChanged(sound_.problemWith(output));
 }
 
-void Engine::reloadSound() {
+void Engine::reviveSound() {
+    if (!soundLost_ && audioOutput_ != QLatin1String("null"))
+        return;
+    soundLost_ = false;
     sound_.beginAttempt();
     command({"ao-reload"});
 }
@@ -326,6 +358,7 @@ QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identit
 // fileLoaded is queued, as it would come from the engine, so it reaches the caller after
 // open() has returned.
 void Engine::restartInPlace(bool paused) {
+    reviveSound();
     // A frame from before, still waiting to be drawn, is not the start.
     core_->skipFrame();
     seekTo(0, true);

@@ -47,9 +47,10 @@ public:
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
     void seekTo(double seconds, bool exact);
     void seekBy(double seconds);
-    // Opens the audio output again, trying the devices anew: sound that was lost (a sound
-    // server gone and back) or never found (a device plugged in since) comes back.
-    void reloadSound();
+    // Where the sound plays to nowhere or its device was lost, opens the audio output again,
+    // trying the devices anew: sound lost (a sound server gone and back) or never found (a
+    // device plugged in since) comes back.
+    void reviveSound();
 
     // Renders the current frame at size (device pixels) into frame, in a new image when the
     // size changes. An empty size consumes the frame without drawing it. Returns whether a
@@ -78,6 +79,7 @@ signals:
 
 private:
     friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
+    friend void ReportEndReached(Engine &engine, const mpv_event_property &property);
 
     Engine() = default;
 
@@ -93,6 +95,9 @@ private:
     void handleLogMessage(const mpv_event &event);
     void setAudioOutput(const QString &output);
     void failNotAVideo();
+    // Why the loaded file no longer is what was opened (cut short, rewritten, replaced or
+    // removed since); empty while it is.
+    QString changedSinceOpened() const;
     int load(const QByteArray &absolutePath, bool paused);
     void restartInPlace(bool paused);
     void reportStateAgain();
@@ -108,6 +113,7 @@ private:
     SoundOutput sound_;
     QString audioOutput_; // the engine's "current-ao"; empty while it has none open
     bool hasVideo_ = false;
+    bool soundLost_ = false; // the open device's output has failed since it opened
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {

@@ -7,7 +7,6 @@
 #include "playerurl.h"
 #include "regularfile.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -40,23 +39,23 @@ void MoviePlayer::loadMovie(const QString &url) {
     resetState();
 
     const PlayerUrl parsed = ParsePlayerUrl(url);
-    const QString currentDir = QDir::currentPath();
-    const QString moviePath = FileUrlToPath(parsed.movieUrl, currentDir);
-    if (moviePath.isNull())
+    // Names go to the file system as the bytes the URL carries, relative ones from the
+    // current folder's own bytes; as text (Qt's decoding of file names) they are only shown.
+    const QByteArray currentDir = CurrentDirName();
+    const QByteArray movieName = FileUrlToLocalName(parsed.movieUrl, currentDir);
+    if (movieName.isNull())
         return fail(QStringLiteral("Cannot load the player movie \"%1\": only local files can "
                                    "be loaded.")
                         .arg(parsed.movieUrl));
-    const PlayerMovieLoad movie = LoadPlayerMovie(moviePath);
+    const PlayerMovieLoad movie = LoadPlayerMovie(movieName);
     if (!movie.movie)
         return fail(QStringLiteral("Cannot load the player movie \"%1\": %2")
-                        .arg(DisplayName(moviePath), movie.problem));
+                        .arg(DisplayName(QFile::decodeName(movieName)), movie.problem));
     movie_ = *movie.movie;
 
     if (parsed.fileUrl.isEmpty())
         return fail(QStringLiteral("No video was given to play."));
-    // The video's name goes to the file system and the engine as the bytes the URL carries;
-    // as text (Qt's decoding of file names) it is only shown.
-    const QByteArray videoPath = FileUrlToLocalName(parsed.fileUrl, QFile::encodeName(currentDir));
+    const QByteArray videoPath = FileUrlToLocalName(parsed.fileUrl, currentDir);
     if (videoPath.isNull())
         return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
                         .arg(parsed.fileUrl));
@@ -161,8 +160,7 @@ void MoviePlayer::play() {
         engine_->seekTo(0, true);
     // A movie without sound may have lost it (its sound server went away) or never found a
     // device: playing is the moment to try the devices again.
-    if (!model_.soundProblem().isEmpty())
-        engine_->reloadSound();
+    engine_->reviveSound();
     model_.setState(State::Playing);
     engine_->setPaused(false);
 }

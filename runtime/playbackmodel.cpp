@@ -1,5 +1,8 @@
 #include "playbackmodel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace runtime {
 
 namespace {
@@ -10,6 +13,12 @@ template <typename T> bool Assign(T &field, const T &value) {
         return false;
     field = value;
     return true;
+}
+
+// A time that can be shown and computed with: NaN, the infinities and negative times (a
+// file's bogus metadata can give any of them) count as none.
+double Seconds(double value) {
+    return std::isfinite(value) && value > 0 ? value : 0;
 }
 
 } // namespace
@@ -45,7 +54,8 @@ void PlaybackModel::setMessage(const QString &message) {
     });
 }
 
-void PlaybackModel::setPosition(double seconds) {
+void PlaybackModel::setPosition(double value) {
+    const double seconds = Seconds(value);
     if (Assign(position_, seconds))
         emit positionChanged(seconds);
 }
@@ -55,17 +65,20 @@ void PlaybackModel::jumpTo(double seconds) {
     emit jumped(seconds);
 }
 
-void PlaybackModel::setDuration(double seconds) {
+void PlaybackModel::setDuration(double value) {
+    const double seconds = Seconds(value);
     if (Assign(duration_, seconds))
         emit durationChanged(seconds);
 }
 
-void PlaybackModel::setBuffered(double seconds) {
+void PlaybackModel::setBuffered(double value) {
+    const double seconds = Seconds(value);
     if (Assign(buffered_, seconds))
         emit bufferedChanged(seconds);
 }
 
-void PlaybackModel::setVolume(int percent) {
+void PlaybackModel::setVolume(int value) {
+    const int percent = std::clamp(value, 0, 100);
     if (Assign(volume_, percent))
         emit volumeChanged(percent);
 }

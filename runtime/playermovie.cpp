@@ -58,8 +58,8 @@ PlayerMovieLoad ParsePlayerMovie(const QByteArray &text) {
     return {movie, QString()};
 }
 
-PlayerMovieLoad LoadPlayerMovie(const QString &path) {
-    RegularFile opened = OpenRegularFile(path);
+PlayerMovieLoad LoadPlayerMovie(const QByteArray &name) {
+    RegularFile opened = OpenRegularFile(name);
     if (!opened.file)
         return {std::nullopt, opened.problem};
     if (opened.file->size() > kMaxMovieSize)

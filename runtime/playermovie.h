@@ -29,7 +29,8 @@ struct PlayerMovieLoad {
 // Reads the settings from a movie's text.
 PlayerMovieLoad ParsePlayerMovie(const QByteArray &text);
 
-// Opens and reads the movie file at path; only a small regular file is read.
-PlayerMovieLoad LoadPlayerMovie(const QString &path);
+// Opens and reads the movie file by its name as the file system knows it (bytes); only a
+// small regular file is read, and opening it never waits.
+PlayerMovieLoad LoadPlayerMovie(const QByteArray &name);
 
 } // namespace runtime

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QList>
 
+#include <climits>
+#include <unistd.h>
+
 namespace runtime {
 
 namespace {
@@ -42,7 +45,8 @@ QByteArray FileUrlToLocalName(QStringView fileUrl, const QByteArray &currentDir)
         QByteArray::fromPercentEncoding(fileUrl.mid(kFileScheme.size()).toUtf8());
     if (path.isEmpty())
         return {};
-    if (path.startsWith('/'))
+    // Without a current folder to go by, the system resolves a relative name itself.
+    if (path.startsWith('/') || currentDir.isEmpty())
         return path;
     return currentDir.endsWith('/') ? currentDir + path : currentDir + '/' + path;
 }
@@ -50,6 +54,14 @@ QByteArray FileUrlToLocalName(QStringView fileUrl, const QByteArray &currentDir)
 QString FileUrlToPath(QStringView fileUrl, const QString &currentDir) {
     const QByteArray name = FileUrlToLocalName(fileUrl, QFile::encodeName(currentDir));
     return name.isNull() ? QString() : QFile::decodeName(name);
+}
+
+QByteArray CurrentDirName() {
+    QByteArray name(PATH_MAX, Qt::Uninitialized);
+    if (!::getcwd(name.data(), size_t(name.size())))
+        return {};
+    name.truncate(qsizetype(qstrlen(name.constData())));
+    return name;
 }
 
 } // namespace runtime

@@ -24,11 +24,16 @@ PlayerUrl ParsePlayerUrl(QStringView url);
 // byte is part of UTF-8 text (names copied from other systems often are not). The host writes
 // a relative path straight after the scheme ("file://clip.flv"), so there is no host part: a
 // path that does not start with '/' is taken relative to currentDir. Null when the URL is not
-// a file URL or names no path.
+// a file URL or names no path. With an empty currentDir a relative path stays relative.
 QByteArray FileUrlToLocalName(QStringView fileUrl, const QByteArray &currentDir);
 
 // FileUrlToLocalName as text, decoded the way Qt decodes file names.
 QString FileUrlToPath(QStringView fileUrl, const QString &currentDir);
+
+// The current folder as the file system knows it: bytes, not always UTF-8 (QDir's text
+// would turn a byte that is not UTF-8 into U+FFFD and name another folder). Null when the
+// folder cannot be read (it was deleted, say).
+QByteArray CurrentDirName();
 
 // Decodes %XX escapes once, reading the result as UTF-8.
 QString PercentDecode(QStringView text);

@@ -1,8 +1,9 @@
 #include "regularfile.h"
 
+#include "filereading.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,11 @@ QString OpenProblem(int error) {
     }
 }
 
+FileIdentity Identity(const struct stat &info) {
+    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
+            std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 RegularFile OpenRegularFile(const QString &path) {
@@ -31,26 +37,27 @@ RegularFile OpenRegularFile(const QString &path) {
 }
 
 RegularFile OpenRegularFile(const QByteArray &name) {
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {nullptr, OpenProblem(errno), {}};
+    const platform::OpenedFile opened = platform::OpenRegularFile(name.constData());
+    if (opened.error == EISDIR)
+        return {nullptr, QStringLiteral("it is a folder, not a file."), {}};
+    if (opened.error == ENODEV)
+        return {nullptr, QStringLiteral("it is not a regular file."), {}};
+    if (opened.fd < 0)
+        return {nullptr, OpenProblem(opened.error), {}};
 
     auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file->open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return {nullptr, QStringLiteral("the file cannot be opened."), {}};
     }
+    return {std::move(file), QString(), Identity(opened.info)};
+}
+
+std::optional<FileIdentity> IdentityOf(const QByteArray &name) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return {nullptr, OpenProblem(errno), {}};
-    if (S_ISDIR(info.st_mode))
-        return {nullptr, QStringLiteral("it is a folder, not a file."), {}};
-    if (!S_ISREG(info.st_mode))
-        return {nullptr, QStringLiteral("it is not a regular file."), {}};
-    const FileIdentity identity{
-        std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
-        std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-    return {std::move(file), QString(), identity};
+    if (::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    return Identity(info);
 }
 
 QString DisplayName(const QString &path) {

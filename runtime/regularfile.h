@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace runtime {
 
@@ -31,6 +32,10 @@ struct RegularFile {
 // The name is the file's as the file system knows it: bytes, not always UTF-8.
 RegularFile OpenRegularFile(const QByteArray &name);
 RegularFile OpenRegularFile(const QString &path);
+
+// Which file and version the name leads to now, without opening it; nothing when there is
+// none by that name.
+std::optional<FileIdentity> IdentityOf(const QByteArray &name);
 
 // The name a message shows for a path: its last component, or the whole path if that is
 // empty.

@@ -26,6 +26,8 @@ packages=(
     weston libweston-10-dev libpixman-1-dev
     # tests of the package: the desktop's and Debian's validators, the manual page reader
     desktop-file-utils appstream man-db lintian
+    # fuzzing our own readers: clang with libFuzzer and its sanitizer runtimes
+    clang libclang-rt-14-dev
     # a private session bus for the tests of the desktop's media controls and screen saver
     dbus-daemon dbus-session-bus-common
     "$@"

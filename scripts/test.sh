@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, checks that the sources keep the root
 # .clang-format, builds twice (a normal build that treats warnings as errors, and one with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs CTest for each on a virtual X
-# screen with a window manager and, beside it, a headless Wayland compositor.
+# screen with a window manager and, beside it, a headless Wayland compositor; then builds the
+# fuzz targets with clang and runs each for a few seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -27,4 +28,9 @@ run_suite() { # build dir, cmake options...
 
 run_suite "$root/build/test"
 run_suite "$root/build/test-sanitize" -DKESTROW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The fuzz targets, built with clang, each run for a few seconds from its seeds.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKESTROW_FUZZ=ON -DKESTROW_WERROR=ON \
+    >/dev/null
+cmake --build "$root/build/fuzz" -j "$jobs"
+ctest --test-dir "$root/build/fuzz" --output-on-failure -j "$jobs"
 echo "All tests passed."

@@ -6,7 +6,6 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +16,22 @@ namespace {
 
 constexpr double kMicroseconds = 1e6;
 
+// Far beyond any movie's length, and far enough inside qlonglong's range in microseconds
+// that sums and differences of such times cannot overflow.
+constexpr double kLongestSeconds = 1e12;
+
 qlonglong ToMicroseconds(double seconds) {
-    return std::isfinite(seconds) ? qlonglong(std::llround(seconds * kMicroseconds)) : 0;
+    if (!std::isfinite(seconds))
+        return 0;
+    return qlonglong(
+        std::llround(std::clamp(seconds, -kLongestSeconds, kLongestSeconds) * kMicroseconds));
+}
+
+// The file's URL from the bytes of its name, so that a name that is not UTF-8 names the
+// same file (text would carry U+FFFD in its place).
+QString FileUrl(const QByteArray &name) {
+    return name.isEmpty() ? QString()
+                          : QString::fromLatin1("file://" + name.toPercentEncoding("/"));
 }
 
 } // namespace
@@ -49,7 +62,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
         {QStringLiteral("xesam:title"), DisplayName(path)},
-        {QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("xesam:url"), FileUrl(player->model().videoLocalName())},
     };
     if (const double duration = player->model().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
@@ -98,8 +111,10 @@ void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
+    // Any offset is defined: one past either end seeks to that end.
     if (MoviePlayer *player = service_.player())
-        player->seekBy(double(Offset) / kMicroseconds);
+        player->seekBy(
+            std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds));
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {

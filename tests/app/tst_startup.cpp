@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -302,6 +303,53 @@ private slots:
                                  .arg(int(QMessageBox::Critical))
                                  .arg(int(QMessageBox::Ok)));
         QCOMPARE(report, expected);
+    }
+
+    // A registry that is not a regular file, or far larger than any registry, registers
+    // nothing: the start-up check neither waits on it (a FIFO would block a reader until a
+    // writer came) nor reads it through, and says the runtime is missing.
+    void unusableRegistry_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a megabyte, the entry last") << "large";
+    }
+    void unusableRegistry() {
+        QFETCH(QString, kind);
+        const QString registry = beside::TestDir() + QStringLiteral("/kestrow-classes.conf");
+        beside::RegisterRuntime(beside::TestDir(), QString());
+        const auto cleanup = qScopeGuard([&] {
+            QDir(registry).removeRecursively();
+            QFile::remove(registry);
+        });
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(registry).constData(), 0600), 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(registry));
+        } else {
+            QFile file(registry);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray comment(1023, '#');
+            for (int i = 0; i < 1024; ++i)
+                file.write(comment + '\n');
+            file.write(QByteArray(beside::kPlayerClassId) + " = " +
+                       QFile::encodeName(beside::TestModule("version_000a0000")) + '\n');
+        }
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kStartupOnly), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        const bool ended = child.waitForFinished(kProgramBound);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the start-up check still waits on the registry");
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(child.readAllStandardOutput().contains("|Install Flash ActiveX 10.|"),
+                 "the runtime was not reported missing");
     }
 
     // The installer that ships beside the program registers the runtime beside it, keeps

@@ -16,8 +16,14 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using desk::Desk;
 using desk::Platform;
@@ -415,6 +421,78 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
         desk.activate(window);
         desk.key(QStringLiteral("XF86AudioPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
+        QVERIFY(program.Close(window));
+        const QByteArray output = program.Output();
+        QVERIFY2(!output.contains("bus") && !output.contains("Bus") && !output.contains("D-Bus"),
+                 output.constData());
+    }
+
+    // Any offset a program on the bus sends is taken, up to the ends of its range: one past
+    // the start seeks to the start, one past the end to the end. And a file whose folder's
+    // name is not UTF-8 is named by its own bytes in the URL the desktop reads.
+    void takesAnyOffsetAndNamesTheFileByItsBytes_data() { desk::PlatformRows(); }
+    void takesAnyOffsetAndNamesTheFileByItsBytes() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QByteArray folder = QFile::encodeName(scratch.path()) + "/caf\xe9";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        QVERIFY(QFile::copy(beside::Fixture(kClip), scratch.path() + "/copy"));
+        QCOMPARE(::rename(QFile::encodeName(scratch.path() + "/copy").constData(),
+                          (folder + '/' + kClip).constData()),
+                 0);
+        // The test reaches the folder through a link with a plain name; the program, started
+        // in it, finds it by its own name.
+        const QByteArray link = QFile::encodeName(scratch.path()) + "/link";
+        QCOMPARE(::symlink("caf\xe9", link.constData()), 0);
+        // Qt's file names are text, so the folder goes by its bytes too.
+        const auto cleanup = qScopeGuard([&] {
+            ::unlink((folder + '/' + kClip).constData());
+            ::rmdir(folder.constData());
+        });
+        desk::Start start = OnTheClip();
+        start.arguments = {QLatin1String(kClip)};
+        start.workingFolder = scratch.path() + "/link";
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY2(!window.isEmpty(), program.Output().constData());
+        QVERIFY(OnTheBus(program));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kWindowBound);
+        const QString url = Metadata(program).value(QStringLiteral("xesam:url")).toString();
+        QCOMPARE(url,
+                 QString::fromLatin1("file://" + (folder + '/' + kClip).toPercentEncoding("/")));
+
+        Call(program, "Seek", {QVariant(std::numeric_limits<qlonglong>::max())});
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), kClipUs - 1'000'000, desk::kAnswerBound);
+        Call(program, "Seek", {QVariant(std::numeric_limits<qlonglong>::min())});
+        QTRY_COMPARE_LT_WITH_TIMEOUT(Position(program), 1'000'000, desk::kAnswerBound);
+        QVERIFY(program.Close(window));
+    }
+
+    // The session bus daemon dies while a movie plays: the movie plays on, the keys still
+    // drive it, and the program says nothing about it.
+    void playsOnWhenTheBusDies_data() { desk::PlatformRows(); }
+    void playsOnWhenTheBusDies() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        SessionBus bus;
+        QVERIFY(bus.ready());
+        desk::Program program(desk, ::OnTheClip(bus.environment(), config_.path()));
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return bus.hasName(ServiceOf(program)); },
+                                desk::kWindowBound));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        bus.kill();
+        // Two seek steps on, the clip turns blue a few seconds later.
+        desk.activate(window);
+        desk.key(QStringLiteral("Right"));
+        desk.key(QStringLiteral("Right"));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Blue), desk::kPictureBound);
+        desk.key(QStringLiteral("space"));
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
         QVERIFY(program.Close(window));
         const QByteArray output = program.Output();

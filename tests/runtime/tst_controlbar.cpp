@@ -15,6 +15,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 using runtime::BarLayout;
@@ -442,6 +444,52 @@ private slots:
         QCOMPARE(bar.shownPosition(), 99.5);
     }
 
+    // Whatever the engine or the window system hands the bar, its arithmetic holds: a size at
+    // the ends of int, a pointer far outside the control, and durations and positions that
+    // are not numbers, endless or negative (none of which the bar then shows or seeks to).
+    void extremeInputs() {
+        constexpr int kMax = std::numeric_limits<int>::max();
+        constexpr int kMin = std::numeric_limits<int>::min();
+        for (const QSize size : {QSize(kMax, kMax), QSize(kMin, kMin), QSize(kMax, 286)}) {
+            const BarLayout l = BarLayout::forSize(size);
+            QList<QRect> shown{l.fullScreen};
+            for (const auto &[name, rect] : Parts(l))
+                if (!rect.isEmpty())
+                    shown.append(rect);
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                for (qsizetype j = i + 1; j < shown.size(); ++j)
+                    QVERIFY(!shown[i].intersects(shown[j]));
+        }
+
+        runtime::PlaybackModel model;
+        ControlBar bar(model);
+        bar.setControlSize({480, 286});
+        const QRect track = bar.layout().seekTrack;
+        model.setDuration(100);
+        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        bar.mousePress(track.center());
+        bar.mouseMove(QPoint(kMin, 0)); // far left of the track: its start
+        bar.mouseRelease(QPoint(kMin, 0));
+        QCOMPARE(seek.constLast(), (QVariantList{0.0, true}));
+        bar.mousePress(track.center());
+        bar.mouseRelease(QPoint(kMax, 0)); // far right: its end
+        QCOMPARE(seek.constLast(), (QVariantList{100.0, true}));
+
+        for (const double bogus : {std::nan(""), qInf(), -qInf(), -5.0}) {
+            model.setDuration(bogus);
+            model.setPosition(bogus);
+            model.setBuffered(bogus);
+            QCOMPARE(model.duration(), 0.0);
+            QCOMPARE(model.position(), 0.0);
+            QCOMPARE(model.buffered(), 0.0);
+            QVERIFY(!bar.pointedTime(track.center()));
+        }
+        model.setVolume(kMin);
+        QCOMPARE(model.volume(), 0);
+        model.setVolume(kMax);
+        QCOMPARE(model.volume(), 100);
+    }
+
     void timeText_data() {
         QTest::addColumn<double>("seconds");
         QTest::addColumn<double>("duration");
@@ -458,6 +506,10 @@ private slots:
         QTest::newRow("not a number") << std::nan("") << 60.0 << "0:00";
         QTest::newRow("duration not a number") << 5.0 << std::nan("") << "0:05";
         QTest::newRow("endless duration") << 5.0 << qInf() << "0:05";
+        // A file's metadata can claim any length; past what whole seconds hold, the time
+        // holds at about 285 billion years.
+        QTest::newRow("bogus huge duration") << 5.0 << 1e300 << "0:00:05";
+        QTest::newRow("bogus huge time") << 1e300 << 0.0 << "2500000000000000:00:00";
     }
     void timeText() {
         QFETCH(double, seconds);

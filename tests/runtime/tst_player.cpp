@@ -440,25 +440,105 @@ private slots:
 
     // The host's escaping round-trips through the player: blanks, '#', '&', '%', non-ASCII,
     // and a path relative to the current folder.
+    // Names are bytes: the video's, the current folder's (for a relative name) and the player
+    // movie's folder (where the program is installed) reach the file system unchanged, also
+    // where they are not UTF-8.
     void playsAwkwardPaths_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("relative");
-        QTest::newRow("awkward characters") << "a b#c&d%41 é日?.flv" << false;
-        QTest::newRow("relative to the current folder") << "clip.flv" << true;
+        QTest::addColumn<QByteArray>("currentFolder"); // made inside a scratch folder
+        QTest::addColumn<QByteArray>("movieFolder");   // the same; empty: the shipped movie
+        QTest::newRow("awkward characters")
+            << "a b#c&d%41 é日?.flv" << false << QByteArray() << QByteArray();
+        QTest::newRow("relative to the current folder")
+            << "clip.flv" << true << QByteArray() << QByteArray();
+        QTest::newRow("relative to a current folder named in Latin-1")
+            << "clip.flv" << true << QByteArray("caf\xe9") << QByteArray();
+        QTest::newRow("the player movie in a folder named in Latin-1")
+            << "clip.flv" << false << QByteArray() << QByteArray("opt \xbck");
     }
     void playsAwkwardPaths() {
         QFETCH(QString, name);
         QFETCH(bool, relative);
+        QFETCH(QByteArray, currentFolder);
+        QFETCH(QByteArray, movieFolder);
         QTemporaryDir dir;
-        const QString path = dir.path() + u'/' + name;
-        QVERIFY(QFile::copy(beside::Fixture("red.flv"), path));
+        const QByteArray scratch = QFile::encodeName(dir.path()) + '/';
+        const QByteArray videoDir = scratch + currentFolder;
+        QCOMPARE(::mkdir((scratch + currentFolder).constData(), 0700) == 0,
+                 !currentFolder.isEmpty());
+        const QByteArray video = videoDir + '/' + QFile::encodeName(name);
+        // Copied by bytes: Qt's file names are text.
+        QProcess::execute(QStringLiteral("cp"), {beside::Fixture("red.flv"), dir.path() + "/copy"});
+        QCOMPARE(::rename((scratch + "copy").constData(), video.constData()), 0);
+        std::string movie = ShippedMovie().toStdString();
+        if (!movieFolder.isEmpty()) {
+            QCOMPARE(::mkdir((scratch + movieFolder).constData(), 0700), 0);
+            QVERIFY(QFile::copy(ShippedMovie(), dir.path() + "/play.swf"));
+            movie = (scratch + movieFolder + "/play.swf").toStdString();
+            QCOMPARE(::rename((scratch + "play.swf").constData(), movie.c_str()), 0);
+        }
         const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QCOMPARE(::chdir(videoDir.constData()), 0);
         Rig rig;
-        rig.load(PlayerUrl(relative ? name : path));
+        rig.load(QString::fromStdString(
+            PathToFileUrl(movie) +
+            "?file=" + PathToFileUrl(relative ? name.toStdString() : video.toStdString()) +
+            "&autostart=true"));
         QDir::setCurrent(before);
         QVERIFY2(rig.advances(), qPrintable(rig.model().message()));
         QCOMPARE(rig.model().message(), QString());
+    }
+
+    // A file cut short, rewritten, replaced or removed while it plays: the player plays what
+    // it had, then says what happened rather than stopping at a silent pause, and never
+    // waits on the file.
+    void tellsOfAFileChangedWhilePlaying_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        const QString changed =
+            QStringLiteral("Cannot play \"clip.flv\": the file was changed while it played.");
+        QTest::newRow("cut to half") << "half" << changed;
+        QTest::newRow("cut to nothing") << "empty" << changed;
+        QTest::newRow("overwritten in place") << "overwrite" << changed;
+        QTest::newRow("replaced by another file") << "replace" << changed;
+        QTest::newRow("removed")
+            << "remove"
+            << QStringLiteral("Cannot play \"clip.flv\": the file was removed while it played.");
+    }
+    void tellsOfAFileChangedWhilePlaying() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString clip = dir.path() + QStringLiteral("/clip.flv");
+        QVERIFY(QFile::copy(beside::Fixture("red_then_blue.flv"), clip));
+        Rig rig;
+        rig.load(PlayerUrl(clip));
+        QVERIFY2(rig.advances(0.5), qPrintable(rig.model().message()));
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 25.0, kHangGuardMs);
+
+        const QByteArray name = QFile::encodeName(clip);
+        QFile file(clip);
+        if (change == u"half") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (change == u"empty") {
+            QVERIFY(file.resize(0));
+        } else if (change == u"overwrite") {
+            QVERIFY(file.open(QIODevice::ReadWrite)); // the same file, its bytes replaced
+            QVERIFY(file.write(QByteArray(file.size(), '\x5a')) > 0);
+            file.close();
+        } else if (change == u"replace") {
+            QVERIFY(QFile::copy(beside::Fixture("blue.flv"), dir.path() + "/new.flv"));
+            QCOMPARE(
+                ::rename(QFile::encodeName(dir.path() + "/new.flv").constData(), name.constData()),
+                0);
+        } else {
+            QVERIFY(file.remove());
+        }
+        // To just before the end, where what was read of it runs out at the latest.
+        rig.player().seekTo(rig.model().duration() - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
+        QVERIFY(!rig.model().playing());
     }
 
     void keysAndClicksControlPlayback() {
@@ -697,6 +777,36 @@ private slots:
             !ToolTipAt(rig.widget(), layout.volume.center()).startsWith(QLatin1String("No sound")));
         const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(HasColour(shot, layout.volume, runtime::barcolors::kIcon));
+    }
+
+    // The sound server dies while a movie plays, then comes back: the movie plays on without
+    // sound meanwhile, and the sound comes back at the latest when the movie is loaded again,
+    // with no new start of the program.
+    void soundComesBackWithTheServer() {
+        auto server = std::make_unique<SoundServer>();
+        QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        runtime::RememberAudioOutput("pulse");
+
+        Rig rig;
+        const QString url = PlayerUrl(beside::Fixture("red_then_blue_tone.flv"));
+        rig.load(url);
+        QVERIFY(rig.advances(1.0));
+        QCOMPARE(rig.model().soundProblem(), QString());
+
+        server.reset(); // killed
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.model().message()));
+        QCOMPARE(rig.model().message(), QString());
+
+        server = std::make_unique<SoundServer>();
+        QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
+        rig.load(url);
+        QVERIFY2(rig.advances(1.0), qPrintable(rig.model().message()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), QString(), kHangGuardMs);
+        // The server goes with the test: the engine must not keep its sound for later tests.
+        rig.control.reset();
     }
 
     // Sound that could not be heard comes back once a device is there: the next control's

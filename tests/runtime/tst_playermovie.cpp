@@ -62,7 +62,7 @@ private slots:
     // The movie that ships beside the executable is one the runtime accepts.
     void shippedMovieIsOurs() {
         const runtime::PlayerMovieLoad load =
-            runtime::LoadPlayerMovie(QStringLiteral(KESTROW_SOURCE_DIR "/resources/play.swf"));
+            runtime::LoadPlayerMovie(QByteArray(KESTROW_SOURCE_DIR "/resources/play.swf"));
         QVERIFY2(load.movie, qPrintable(load.problem));
         QCOMPARE(load.movie->seekStep, 5.0);
         QCOMPARE(load.movie->seekStepLarge, 30.0);

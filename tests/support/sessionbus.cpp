@@ -45,6 +45,11 @@ SessionBus::~SessionBus() {
     QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
 }
 
+void SessionBus::kill() {
+    daemon_.process.kill();
+    daemon_.process.waitForFinished(kWindowBound);
+}
+
 QString SessionBus::environment() const {
     return QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address_;
 }
