@@ -50,7 +50,10 @@ std::optional<Loudness> Read(const QString &path, int defaultVolume) {
 // Runs on the writer's thread. Keys of ours that the file holds are kept; lines that were
 // never settings (what the reader turned into odd keys) are not written back.
 void Write(const QString &path, Loudness loudness) {
-    if (SomethingElseIsThere(path) || !QDir().mkpath(QFileInfo(path).path()))
+    // The program's folder is made in the settings folder, which is the desktop's to make: a
+    // settings folder gone (taken away under a running program) is not made again.
+    const QFileInfo folder(QFileInfo(path).path());
+    if (SomethingElseIsThere(path) || !folder.dir().exists() || !QDir().mkpath(folder.filePath()))
         return;
     QSettings settings(path, QSettings::IniFormat);
     // Never written in place: a full disk or a read-only folder leaves the old file whole.

@@ -92,7 +92,11 @@ void MoviePlayer::startEngine() {
         model_.setMessage(QString());
     });
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
-    connect(e, &Engine::positionChanged, &model_, &PlaybackModel::setPosition);
+    // At the end the position is the length, whatever time the last picture had.
+    connect(e, &Engine::positionChanged, this, [this](double seconds) {
+        if (model_.state() != State::Ended)
+            model_.setPosition(seconds);
+    });
     connect(e, &Engine::seeked, &model_, &PlaybackModel::jumpTo);
     connect(e, &Engine::durationChanged, &model_, &PlaybackModel::setDuration);
     connect(e, &Engine::bufferedChanged, &model_, &PlaybackModel::setBuffered);
@@ -145,11 +149,13 @@ void MoviePlayer::onPaused(bool paused) {
 }
 
 // At the end the engine keeps the last picture, paused. Away from it again (the user seeks
-// back) the movie stands paused there until played.
+// back) the movie stands paused there until played; where the seek landed comes as a jump.
 void MoviePlayer::onEndReached(bool atEnd) {
-    if (atEnd)
+    if (atEnd) {
         model_.setState(State::Ended);
-    else if (model_.state() == State::Ended)
+        if (model_.duration() > 0)
+            model_.setPosition(model_.duration());
+    } else if (model_.state() == State::Ended)
         model_.setState(State::Paused);
 }
 
@@ -221,13 +227,23 @@ void MoviePlayer::setMuted(bool muted) {
 }
 
 void MoviePlayer::seekBy(double seconds) {
-    if (model_.playable() && std::isfinite(seconds))
-        engine_->seekBy(seconds);
+    if (!model_.playable() || !std::isfinite(seconds))
+        return;
+    // Past the end is the end, exactly.
+    if (const double duration = model_.duration();
+        duration > 0 && model_.position() + seconds >= duration)
+        return seekTo(duration);
+    engine_->seekBy(seconds);
 }
 
 void MoviePlayer::seekTo(double seconds, bool final) {
-    if (model_.playable() && std::isfinite(seconds))
-        engine_->seekTo(seconds, final);
+    if (!model_.playable() || !std::isfinite(seconds))
+        return;
+    engine_->seekTo(seconds, final);
+    // The engine finds its end only by playing into it: a paused movie sent to its end plays
+    // the last moment, and stops there on its last picture, ended.
+    if (final && model_.duration() > 0 && seconds >= model_.duration())
+        engine_->setPaused(false);
 }
 
 void MoviePlayer::seekToFraction(double fraction) {

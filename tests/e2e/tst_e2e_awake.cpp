@@ -128,6 +128,34 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 0, kLetGoBound);
         }
     }
+
+    // On Wayland the compositor's idle inhibition is looked up once per process: playing again
+    // after a pause long enough to let go makes no further registry, which the compositor
+    // would keep for as long as the program runs.
+    void waylandLooksUpTheInhibitionOnce() {
+        Desk &desk = Desk::Of(Platform::Wayland);
+        if (!desk.unavailable().isEmpty())
+            QSKIP(qPrintable(desk.unavailable()));
+        desk::Start start;
+        start.environment = {QStringLiteral("WAYLAND_DEBUG=client")};
+        Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
+        const auto registries = [&] {
+            return program.ErrorOutput().count(QLatin1String("get_registry("));
+        };
+        const qsizetype before = registries();
+        QCOMPARE_GT(before, 0);
+        const QPoint picture = desk.clientGeometry(window).center();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            desk.click(picture); // pauses
+            QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 0, kLetGoBound);
+            desk.click(picture); // plays again
+            QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
+        }
+        QCOMPARE(registries(), before);
+    }
 };
 
 KESTROW_TEST_MAIN(TestE2eAwake)

@@ -240,8 +240,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Blue), desk::kPictureBound);
         QTRY_COMPARE_GE_WITH_TIMEOUT(Position(program), kBlueFromUs + 5'000'000,
                                      desk::kAnswerBound);
-        QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.seeks.size(), 1, desk::kAnswerBound);
-        QCOMPARE_GE(listener_.seeks.constLast(), kBlueFromUs + 5'000'000);
+        // Told where the seek landed (after any Seeked of the start).
+        QTRY_COMPARE_GE_WITH_TIMEOUT(listener_.seeks.value(listener_.seeks.size() - 1),
+                                     kBlueFromUs + 5'000'000, desk::kAnswerBound);
 
         Call(program, "Seek", {QVariant(qlonglong(-15'000'000))});
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
@@ -483,8 +484,8 @@ private slots:
         desk::Program program(desk, ::OnTheClip(bus.environment(), config_.path()));
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return bus.hasName(ServiceOf(program)); },
-                                desk::kWindowBound));
+        QVERIFY(
+            QTest::qWaitFor([&] { return bus.hasName(ServiceOf(program)); }, desk::kWindowBound));
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
         bus.kill();
         // Two seek steps on, the clip turns blue a few seconds later.

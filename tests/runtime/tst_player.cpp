@@ -1056,9 +1056,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(green(), kHangGuardMs);
 
         QTest::keyClick(rig.control->window(), Qt::Key_End);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), rig.model().duration() - 0.2,
-                                     kHangGuardMs);
+        // Ended, at the very length, on the last picture.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().state(), runtime::PlaybackModel::State::Ended,
+                                  kHangGuardMs);
+        QCOMPARE(rig.model().position(), rig.model().duration());
         QTRY_VERIFY2_WITH_TIMEOUT(magenta(), qPrintable(shown().name()), kHangGuardMs);
+        // One Space plays from the start.
+        QTest::keyClick(rig.control->window(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().state(), runtime::PlaybackModel::State::Playing,
+                                  kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(rig.model().position(), 5.0, kHangGuardMs);
+        QVERIFY(rig.advances(0.3));
     }
 
     // A volume of 0 shows on the mute button as muted does.

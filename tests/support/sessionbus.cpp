@@ -38,11 +38,16 @@ SessionBus::SessionBus()
     }
     address_ = QString::fromUtf8(daemon_.process.readLine()).trimmed();
     if (!address_.isEmpty())
-        connection_ = QDBusConnection::connectToBus(address_, QLatin1String(kConnectionName));
+        connection_ = QDBusConnection::connectToBus(address_, ConnectionName());
 }
 
 SessionBus::~SessionBus() {
-    QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+    QDBusConnection::disconnectFromBus(ConnectionName());
+}
+
+// A connection of each bus's own: two buses at once must not share one.
+QString SessionBus::ConnectionName() const {
+    return QLatin1String(kConnectionName) + address_;
 }
 
 void SessionBus::kill() {

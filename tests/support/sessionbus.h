@@ -27,12 +27,15 @@ public:
     bool hasName(const QString &name) const;
     // Ends the daemon at once (SIGKILL), as a crash would; the bus is gone for good.
     void kill();
+
     // A property of an object's interface, with nested values (maps in variants) unpacked;
     // invalid when it cannot be read.
     QVariant property(const QString &service, const QString &path, const QString &interface,
                       const QString &name) const;
 
 private:
+    QString ConnectionName() const;
+
     Running daemon_;
     QString address_;
     QDBusConnection connection_;
