@@ -19,7 +19,6 @@ namespace {
 constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 
-
 QString BusName() {
     return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1")
         .arg(QCoreApplication::applicationPid());
