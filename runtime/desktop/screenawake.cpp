@@ -56,7 +56,7 @@ ScreenAwake::ScreenAwake() {
     release_.setInterval(kReleaseGraceMs);
     connect(&release_, &QTimer::timeout, this, &ScreenAwake::stop);
     // After the event loop no grace is left to wait for: what lets go then, lets go at once.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
         if (holds_.empty())
             stop();
