@@ -62,7 +62,8 @@ void PlaybackModel::setPosition(double value) {
 
 void PlaybackModel::jumpTo(double seconds) {
     setPosition(seconds);
-    emit jumped(seconds);
+    // The position as held, with a value no time can have already made 0.
+    emit jumped(position_);
 }
 
 void PlaybackModel::setDuration(double value) {
