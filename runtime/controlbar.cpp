@@ -25,7 +25,7 @@ QRect Span(int left, int top, int right, int bottom) {
 
 } // namespace
 
-BarLayout BarLayout::forSize(QSize control) {
+BarLayout BarLayout::forSize(QSize control, bool floating) {
     const int w = std::max(control.width(), 0);
     const int h = std::max(control.height(), 0);
     const int top = h - kHeight;
@@ -34,7 +34,7 @@ BarLayout BarLayout::forSize(QSize control) {
 
     BarLayout l;
     l.bar = QRect(0, top, w, kHeight);
-    l.video = QRect(0, 0, w, std::max(top, 0));
+    l.video = floating ? QRect(0, 0, w, h) : QRect(0, 0, w, std::max(top, 0));
     // Where the host looks for it, even where that lies partly outside the control.
     l.fullScreen = Span(w - 53, faceTop, w - 36, faceBottom);
     // Mute has the room right of the full-screen face to itself while it fits there whole.
@@ -148,10 +148,28 @@ void ControlBar::cancelDrag() {
 }
 
 void ControlBar::setControlSize(QSize size) {
-    layout_ = BarLayout::forSize(size);
+    controlSize_ = size;
+    layout_ = BarLayout::forSize(size, fullScreen_);
+}
+
+void ControlBar::setFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_)
+        return;
+    fullScreen_ = fullScreen;
+    layout_ = BarLayout::forSize(controlSize_, fullScreen_);
+}
+
+void ControlBar::setShown(bool shown) {
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    // Shown or gone, the bar's place is painted again: with the bar, or with the picture.
+    emit repaintNeeded(layout_.bar);
 }
 
 ControlBar::Part ControlBar::hitTest(QPoint point) const {
+    if (!shown_)
+        return partRect(Part::FullScreen).contains(point) ? Part::FullScreen : Part::None;
     for (const Part part :
          {Part::FullScreen, Part::Mute, Part::Volume, Part::PlayPause, Part::Seek})
         if (partRect(part).contains(point))
@@ -209,7 +227,8 @@ std::optional<double> ControlBar::pointedTime(QPoint point) const {
 }
 
 void ControlBar::changed() {
-    emit repaintNeeded(layout_.bar);
+    if (shown_)
+        emit repaintNeeded(layout_.bar);
 }
 
 double ControlBar::seekTimeAt(int x) const {
@@ -230,9 +249,10 @@ int ControlBar::volumeAt(int x) const {
 }
 
 bool ControlBar::mousePress(QPoint point) {
-    if (!layout_.bar.contains(point))
+    const Part part = hitTest(point);
+    if (part == Part::None)
         return false;
-    switch (hitTest(point)) {
+    switch (part) {
     case Part::PlayPause:
         emit playPauseClicked();
         break;

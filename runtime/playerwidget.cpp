@@ -138,6 +138,10 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followPlaying);
+    connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followWindow);
+    // The window tells when it enters or leaves full screen and when its pointer hides.
+    window()->installEventFilter(this);
+    followWindow();
     if (PlayerSession *session = PlayerSession::instance())
         session->mediaControls().follow(&player_, this);
 }
@@ -171,6 +175,32 @@ void PlayerWidget::onViewChanged() {
     update(bar_.layout().video);
 }
 
+bool PlayerWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window() &&
+        (event->type() == QEvent::WindowStateChange || event->type() == QEvent::CursorChange))
+        followWindow();
+    return QWidget::eventFilter(watched, event);
+}
+
+// In full screen the bar goes with the pointer: the window hides the pointer once it rests
+// over the movie and shows it again when it moves, and the bar follows that one signal rather
+// than keeping a rest time of its own. While the movie does not play, the bar stays.
+void PlayerWidget::followWindow() {
+    const bool fullScreen = window()->isFullScreen();
+    if (fullScreen != bar_.fullScreen()) {
+        bar_.setFullScreen(fullScreen);
+        update();
+    }
+    const bool pointerHidden = cursor().shape() == Qt::BlankCursor;
+    const bool wasShown = bar_.shown();
+    bar_.setShown(!fullScreen || !pointerHidden || !player_.model().playing());
+    // A tip about the bar goes with it.
+    if (wasShown && !bar_.shown() && QToolTip::isVisible()) {
+        QToolTip::hideText();
+        showsPointedTime_ = false;
+    }
+}
+
 void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
@@ -180,7 +210,6 @@ bool PlayerWidget::event(QEvent *event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    bar_.setFullScreen(window()->isFullScreen());
     const QString text = bar_.toolTip(help->pos());
     if (text.isEmpty()) {
         QToolTip::hideText();
@@ -219,7 +248,7 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
                 PaintPlayOverlay(p, layout.video);
         }
     }
-    if (event->rect().intersects(layout.bar))
+    if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_);
 }
 

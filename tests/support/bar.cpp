@@ -1,12 +1,14 @@
 #include "bar.h"
 
 #include "controlbar.h"
+#include "controlbarpainter.h"
 
 #include <cmath>
 
 namespace desk {
 
 const int kBarHeight = runtime::BarLayout::kHeight;
+const QColor kBarBackground = runtime::barcolors::kBackground;
 
 QPoint PictureCentre(const QRect &client) {
     return client.topLeft() + QPoint(client.width() / 2, (client.height() - kBarHeight) / 2);

@@ -4,6 +4,7 @@
 // program's window (the control fills it). The bar lies along the bottom of the control, its
 // height the runtime's own.
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -11,6 +12,9 @@ namespace desk {
 
 // The bar's height in the control's (logical) pixels.
 extern const int kBarHeight;
+
+// The bar's colour where no part of it lies, as along its top rows.
+extern const QColor kBarBackground;
 
 // The centre of the picture, above the bar.
 QPoint PictureCentre(const QRect &client);
