@@ -290,9 +290,12 @@ private slots:
         // The bar's top row, in the middle, where no part of it lies.
         const QPoint onBar(layout.bar.center().x(), layout.bar.top() + 1);
         const auto barShows = [&] {
-            return PixelAt(control.grab().toImage(), onBar) == runtime::barcolors::kBackground.rgb();
+            return PixelAt(control.grab().toImage(), onBar) ==
+                   runtime::barcolors::kBackground.rgb();
         };
-        const auto pictureShows = [&] { return IsRed(PixelAt(control.grab().toImage(), onBar)); };
+        const auto pictureShows = [&] {
+            return IsRed(PixelAt(control.grab().toImage(), onBar));
+        };
         QVERIFY(barShows());
 
         rig.owner.setCursor(Qt::BlankCursor);
