@@ -461,6 +461,11 @@ void AccessibleBar::focusMoved() {
     for (int i = 0; i < kBarItems; ++i)
         if (partOf(Item(i)) == part && part != Part::None)
             send(Item(i), QAccessible::Focus);
+    // Off the bar and still in the control: the keys are the player's again.
+    if (part == Part::None && control_.hasFocus()) {
+        QAccessibleEvent event(&control_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void AccessibleBar::sizeChanged() {

@@ -482,11 +482,14 @@ private slots:
         QTest::keyClick(w, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
 
-        // A click takes the ring away and gives the keys back to the player.
+        // A click takes the ring away and gives the keys back to the player, and a screen
+        // reader's focus back to the control.
+        gEvents.clear();
         QTest::mouseClick(w, Qt::LeftButton, {}, rig.bar().layout().playPause.center());
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing(), kHangGuardMs);
         QCOMPARE(focused(), QString());
         QCOMPARE(rig.bar().focusedPart(), runtime::ControlBar::Part::None);
+        QCOMPARE_GE(Count(control, QAccessible::Focus), 1);
         QTest::keyClick(w, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
     }
