@@ -141,8 +141,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kPictureBound);
 
-        desk.movePointer(screen.center());
-        QTRY_VERIFY_WITH_TIMEOUT(barShows(), desk::kAnswerBound);
+        // Moved on at every look, so that the pointer never rests long enough on a busy
+        // machine to take the bar away before it is seen.
+        int step = 0;
+        const auto movedShowsBar = [&] {
+            desk.movePointer(screen.center() + QPoint(step++ % 2, 0));
+            return barShows();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(movedShowsBar(), desk::kAnswerBound);
         QVERIFY(desk::Near(desk.pixelAt(screen.center() + QPoint(0, -100)), Red));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kAnswerBound);

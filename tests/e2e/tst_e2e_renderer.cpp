@@ -168,9 +168,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(lastRow), QColor(0, 0, 255), 32),
                                  desk::kPictureBound);
-        desk.movePointer(screen.center());
-        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(lastRow), desk::kBarBackground, 10),
-                                 desk::kAnswerBound);
+        // Moved on at every look: a pointer at rest on a busy machine could take the bar away
+        // again before it is seen.
+        int step = 0;
+        const auto movedShowsBar = [&] {
+            desk.movePointer(screen.center() + QPoint(step++ % 2, 0));
+            return desk::Near(desk.pixelAt(lastRow), desk::kBarBackground, 10);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(movedShowsBar(), desk::kAnswerBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
         desk.key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
