@@ -12,6 +12,7 @@
 #include "playerrig.h"
 #include "playersession.h"
 #include "playerwidget.h"
+#include "soundserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,38 +92,6 @@ QString ToolTipAt(QWidget &widget, QPoint point) {
     QApplication::sendEvent(&widget, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
-
-// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
-// engine that finds a sound output that opens. Stopped by its process id.
-class SoundServer {
-public:
-    SoundServer() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), dir_.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.path());
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("pulseaudio"),
-                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                        QStringLiteral("--log-level=error"),
-                        QStringLiteral("--load=module-null-sink"),
-                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
-                                       "socket=") +
-                            socket()});
-    }
-    ~SoundServer() {
-        process_.kill();
-        process_.waitForFinished(kHangGuardMs);
-    }
-    QString socket() const { return dir_.filePath(QStringLiteral("native")); }
-    bool listens() const { return QFileInfo(socket()).exists(); }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-};
 
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
