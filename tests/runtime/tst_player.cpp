@@ -14,6 +14,7 @@
 #include "playerwidget.h"
 #include "soundserver.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,11 @@ QString ToolTipAt(QWidget &widget, QPoint point) {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// What a screen reader is told the control shows.
+QString AccessibleDescription(Rig &rig) {
+    return QAccessible::queryAccessibleInterface(&rig.widget())->text(QAccessible::Description);
+}
+
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
@@ -164,8 +170,8 @@ private slots:
         QVERIFY(!rig.model().showsPlayOverlay());
     }
 
-    // A file with sound alone shows its name under a picture of sound, and tells a screen
-    // reader the name; a video shows itself.
+    // A file with sound alone shows its name under a picture of sound; a video shows itself.
+    // Either way a screen reader is told the file's name.
     void showsTheNameOfASoundOnlyFile_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("name");
@@ -193,11 +199,11 @@ private slots:
         if (!soundOnly) {
             QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
             QVERIFY(!rig.model().showsSoundPicture());
-            QCOMPARE(rig.widget().accessibleDescription(), QString());
+            QCOMPARE(AccessibleDescription(rig), name);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsSoundPicture(), kHangGuardMs);
-        QCOMPARE(rig.widget().accessibleDescription(), name);
+        QCOMPARE(AccessibleDescription(rig), name);
 
         QCOMPARE(shot.size(), rig.widget().size()); // one device pixel per logical one here
         const QRect video = rig.bar().layout().video;
@@ -390,7 +396,11 @@ private slots:
                                 : PlayerUrl(video, true, movie.isEmpty() ? ShippedMovie() : movie);
         rig.load(url);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
-        QCOMPARE(rig.widget().accessibleDescription(), message);
+        // Read out too: the last of the control's accessible children, an alert.
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&rig.widget());
+        QAccessibleInterface *alert = control->child(control->childCount() - 1);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), message);
         QVERIFY(!rig.model().playable());
         QVERIFY(rig.player().frame().isNull());
         // The message is drawn: the video area is not plain black.
