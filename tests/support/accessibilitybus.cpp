@@ -53,8 +53,12 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
         return;
     }
     const QProcessEnvironment environment = Environment(sessionAddress_, runtime_.path());
-    launcher_.process.setProcessEnvironment(environment);
-    launcher_.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The services' output goes nowhere: nothing that outlived the test would hold its own.
+    for (Running *service : {&launcher_, &registry_}) {
+        service->process.setProcessEnvironment(environment);
+        service->process.setStandardOutputFile(QProcess::nullDevice());
+        service->process.setStandardErrorFile(QProcess::nullDevice());
+    }
     // On at once, and assistive technology said to be on, as a screen reader's session has it.
     launcher_.process.start(QLatin1String(kLauncher),
                             {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
@@ -74,8 +78,6 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
     }
 
     QDBusConnection bus = QDBusConnection::connectToBus(address_, QLatin1String(kConnectionName));
-    registry_.process.setProcessEnvironment(environment);
-    registry_.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     registry_.process.start(QLatin1String(kRegistry), QStringList());
     const bool registered =
         registry_.process.waitForStarted(kWindowBound) &&
@@ -90,28 +92,50 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
         problem_ = QStringLiteral("the registry does not come onto the accessibility bus");
         return;
     }
+
+    // One reader for all the test's reads: a screen reader, too, stays on the bus.
+    QProcessEnvironment readerEnvironment = environment;
+    readerEnvironment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), address_);
+    reader_.process.setProcessEnvironment(readerEnvironment);
+    reader_.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader_.process.start(QLatin1String(kPython),
+                          {QLatin1String(kReader), QStringLiteral("serve")});
+    if (!reader_.process.waitForStarted(kWindowBound)) {
+        problem_ = QStringLiteral("the reader does not start (is %1 there?)").arg(kPython);
+        return;
+    }
     ready_ = true;
 }
 
-AccessibilityBus::~AccessibilityBus() = default;
+AccessibilityBus::~AccessibilityBus() {
+    // The reader ends at the end of its input.
+    reader_.process.closeWriteChannel();
+    reader_.process.waitForFinished(kAnswerBound);
+    // The launcher ends its bus when asked to end; killed, it would leave the bus running.
+    for (Running *service : {&registry_, &launcher_}) {
+        service->process.terminate();
+        service->process.waitForFinished(kAnswerBound);
+    }
+}
 
 std::optional<QByteArray> AccessibilityBus::Read(const QStringList &arguments) const {
     if (!ready_)
         return std::nullopt;
-    QProcess reader;
-    QProcessEnvironment environment = Environment(sessionAddress_, runtime_.path());
-    environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), address_);
-    reader.setProcessEnvironment(environment);
-    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(QLatin1String(kPython), QStringList{QLatin1String(kReader)} + arguments);
-    if (!reader.waitForFinished(kAnswerBound)) {
-        reader.kill();
-        reader.waitForFinished(kAnswerBound);
+    if (reader_.process.state() != QProcess::Running) {
+        qWarning("the reader has ended (status %d)", reader_.process.exitCode());
         return std::nullopt;
     }
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+    QProcess &reader = reader_.process;
+    reader.write(
+        QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
+    while (!reader.canReadLine()) {
+        if (!reader.waitForReadyRead(kAnswerBound))
+            return std::nullopt;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(reader.readLine()).object();
+    if (answer.value(QLatin1String("status")).toInt(-1) != 0)
         return std::nullopt;
-    return reader.readAllStandardOutput();
+    return answer.value(QLatin1String("output")).toString().toUtf8();
 }
 
 QJsonObject AccessibilityBus::tree(qint64 pid) const {

@@ -46,13 +46,15 @@ public:
     bool setValue(qint64 pid, const QString &path, double value) const;
 
 private:
-    // The reader's standard output; none when it failed.
+    // What the reader answers a command; none when it failed.
     std::optional<QByteArray> Read(const QStringList &arguments) const;
 
     QString sessionAddress_;
     QTemporaryDir runtime_;
     Running launcher_;
     Running registry_;
+    // The reader, kept running; a read is a question and an answer on its standard streams.
+    mutable Running reader_;
     QString address_;
     QString problem_;
     bool ready_ = false;

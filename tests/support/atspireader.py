@@ -6,11 +6,11 @@ client library, from the accessibility bus of the session bus in DBUS_SESSION_BU
                                        states, actions of each object
   atspireader.py do PID PATH ACTION    does the named action (any case) of the object at PATH
   atspireader.py set PID PATH VALUE    sets the value of the object at PATH
+  atspireader.py serve                 the same commands, one a line, for a reader kept running
 
 PATH is the object's place under the program's application object: child indices joined by
 "/" (e.g. "0/3/1"), as the tree's JSON gives each object's; or a name, for the first object
-of that name. Nothing is cached: each read asks the
-program. Exit status 0 on success, 2 for a wrong command line, 3 when no application of the
+of that name. Nothing is cached: each read asks the program. Exit status 0 on success, 2 for a wrong command line, 3 when no application of the
 process is on the bus (yet), 4 when the object or action is not there or the program refused.
 """
 
@@ -32,6 +32,8 @@ REFUSED = 4
 
 def application_of(pid):
     desktop = Atspi.get_desktop(0)
+    # The programs on the bus now, not when this reader last looked.
+    desktop.clear_cache()
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         try:
@@ -161,37 +163,52 @@ def set_value(accessible, wanted):
         safely(lambda: accessible.set_current_value(wanted), False))
 
 
-def main(argv):
-    if len(argv) < 3 or argv[1] not in ("tree", "do", "set"):
-        print(__doc__, file=sys.stderr)
-        return 2
-    command, pid = argv[1], int(argv[2])
-    Atspi.init()
+def run(args):
+    """Carries out one command; returns its exit status and what it prints."""
+    if len(args) < 2 or args[0] not in ("tree", "do", "set") or not args[1].isdigit():
+        return 2, __doc__
+    command, pid = args[0], int(args[1])
     app = application_of(pid)
     if app is None:
-        print(f"no application of process {pid} on the accessibility bus", file=sys.stderr)
-        return NOT_ON_BUS
+        return NOT_ON_BUS, f"no application of process {pid} on the accessibility bus"
     if command == "tree":
         tree = describe(app, "")
-        if "--json" in argv[3:]:
-            json.dump(tree, sys.stdout)
-            print()
-        else:
-            print("\n".join(as_text(tree)))
-        return 0
-    if len(argv) != 5:
-        print(__doc__, file=sys.stderr)
-        return 2
-    accessible = object_at(app, argv[3])
+        return 0, json.dumps(tree) if "--json" in args[2:] else "\n".join(as_text(tree))
+    if len(args) != 4:
+        return 2, __doc__
+    accessible = object_at(app, args[2])
     if accessible is None:
-        print(f"no object at {argv[3]}", file=sys.stderr)
-        return REFUSED
-    done = do_action(accessible, argv[4]) if command == "do" else set_value(
-        accessible, float(argv[4]))
+        return REFUSED, f"no object at {args[2]}"
+    done = do_action(accessible, args[3]) if command == "do" else set_value(
+        accessible, float(args[3]))
     if not done:
-        print(f"{command} {argv[4]} at {argv[3]} was refused", file=sys.stderr)
-        return REFUSED
-    return 0
+        return REFUSED, f"{command} {args[3]} at {args[2]} was refused"
+    return 0, ""
+
+
+def serve():
+    """Answers commands, one a line as a JSON list of the arguments, with one line each: a
+    JSON object of the "status" and the "output"."""
+    context = GLib.MainContext.default()
+    for line in sys.stdin:
+        # What the bus told meanwhile (programs come and go) is taken in first.
+        while context.iteration(False):
+            pass
+        try:
+            status, output = run([str(arg) for arg in json.loads(line)])
+        except (ValueError, TypeError) as error:
+            status, output = 2, str(error)
+        print(json.dumps({"status": status, "output": output}), flush=True)
+
+
+def main(argv):
+    Atspi.init()
+    if argv[1:] == ["serve"]:
+        serve()
+        return 0
+    status, output = run(argv[1:])
+    print(output, file=sys.stdout if status == 0 else sys.stderr)
+    return status
 
 
 if __name__ == "__main__":
