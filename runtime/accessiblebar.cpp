@@ -60,8 +60,9 @@ public:
         const PlaybackModel &m = model();
         if (t == QAccessible::Value) {
             if (item_ == Item::Position)
-                return Tr("%1 of %2").arg(FormatTime(m.position(), m.duration()),
-                                          FormatTime(m.duration(), m.duration()));
+                return Tr("%1 of %2")
+                    .arg(FormatTime(m.position(), m.duration()),
+                         FormatTime(m.duration(), m.duration()));
             if (item_ == Item::Volume)
                 return Tr("%1 %").arg(m.volume());
             return {};
@@ -80,8 +81,7 @@ public:
         case Item::Total:
             return FormatTime(m.duration(), m.duration());
         case Item::FullScreen:
-            return control().window()->isFullScreen() ? Tr("Leave full screen")
-                                                      : Tr("Full screen");
+            return control().window()->isFullScreen() ? Tr("Leave full screen") : Tr("Full screen");
         case Item::Mute:
             return ToolTipName(PlayerAction::ToggleMute);
         case Item::Volume:
@@ -189,7 +189,9 @@ public:
     }
     QStringList keyBindingsForAction(const QString &action) const override {
         // The player's own keys, which work whichever part the keyboard is on.
-        const auto key = [](PlayerAction a) { return QStringList{KeyName(FirstKey(a))}; };
+        const auto key = [](PlayerAction a) {
+            return QStringList{KeyName(FirstKey(a))};
+        };
         if (action == pressAction() && item_ == Item::PlayPause)
             return key(PlayerAction::TogglePause);
         if (action == pressAction() && item_ == Item::Mute)
@@ -236,18 +238,22 @@ public:
         : QAccessibleWidget(control, QAccessible::Client) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description)
+        if (t == QAccessible::Description && control())
             return control()->model().videoName();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return accessible().childCount(); }
+    int childCount() const override {
+        const AccessibleBar *bar = accessible();
+        return bar ? bar->childCount() : 0;
+    }
     QAccessibleInterface *child(int index) const override {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return accessible().item(Item(index));
+        return accessible()->item(Item(index));
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
-        return accessible().indexOf(child);
+        const AccessibleBar *bar = accessible();
+        return bar ? bar->indexOf(child) : -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
         for (int i = 0; i < childCount(); ++i) {
@@ -258,18 +264,21 @@ public:
         return nullptr;
     }
     QAccessibleInterface *focusChild() const override {
-        const Part part = control()->bar().focusedPart();
-        if (!control()->hasFocus() || part == Part::None)
+        if (!accessible() || !control()->hasFocus())
             return nullptr;
+        const Part part = control()->bar().focusedPart();
         for (int i = 0; i < AccessibleBar::kBarItems; ++i)
-            if (AccessibleBar::partOf(Item(i)) == part)
-                return accessible().item(Item(i));
+            if (AccessibleBar::partOf(Item(i)) == part && part != Part::None)
+                return accessible()->item(Item(i));
         return nullptr;
     }
 
 private:
-    PlayerWidget *control() const { return static_cast<PlayerWidget *>(widget()); }
-    const AccessibleBar &accessible() const { return control()->accessible(); }
+    // Null while the widget is torn down, when it is a PlayerWidget no more.
+    PlayerWidget *control() const { return qobject_cast<PlayerWidget *>(widget()); }
+    const AccessibleBar *accessible() const {
+        return control() ? control()->accessible() : nullptr;
+    }
 };
 
 QAccessibleInterface *Factory(const QString &className, QObject *object) {
@@ -452,6 +461,11 @@ void AccessibleBar::focusMoved() {
     for (int i = 0; i < kBarItems; ++i)
         if (partOf(Item(i)) == part && part != Part::None)
             send(Item(i), QAccessible::Focus);
+    // Off the bar and still in the control: the keys are the player's again.
+    if (part == Part::None && control_.hasFocus()) {
+        QAccessibleEvent event(&control_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void AccessibleBar::sizeChanged() {

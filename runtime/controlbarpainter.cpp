@@ -215,7 +215,7 @@ QPalette BarPalette(const QPalette &desktop) {
 }
 
 double ContrastRatio(const QColor &a, const QColor &b) {
-    const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+    const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
     return (light + 0.05) / (dark + 0.05);
 }
 

@@ -28,8 +28,8 @@ namespace runtime {
 namespace {
 
 // What the keys do beyond the player movie's own seek steps.
-constexpr double kJumpSeconds = 10;  // J and L
-constexpr double kPageSeconds = 60;  // Page Up and Page Down
+constexpr double kJumpSeconds = 10; // J and L
+constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Text over the video area (a message, a file's name) and its margins, sized to the area.
 const QColor kAreaText(0xf0, 0xf0, 0xf0);
@@ -156,7 +156,10 @@ void PlayerWidget::followPlaying(bool playing) {
         awake_.reset();
 }
 
-PlayerWidget::~PlayerWidget() = default;
+PlayerWidget::~PlayerWidget() {
+    // The parts go first: what asks for them while the widget is torn down finds none.
+    accessible_.reset();
+}
 
 QSize PlayerWidget::videoPixels() const {
     const QRect video = bar_.layout().video;
@@ -176,7 +179,8 @@ void PlayerWidget::onViewChanged() {
 void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
-    accessible_->sizeChanged();
+    if (accessible_)
+        accessible_->sizeChanged();
 }
 
 bool PlayerWidget::event(QEvent *event) {
@@ -331,10 +335,10 @@ void PlayerWidget::pressPart(ControlBar::Part part) {
         const QPointF global = mapToGlobal(bar_.partRect(part).center());
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
-                handle, new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
-                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                         : Qt::NoButton,
-                                        Qt::NoModifier));
+                handle,
+                new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
         break;
     }
     default:
@@ -362,7 +366,8 @@ void PlayerWidget::moveFocus(ControlBar::Part part) {
     if (part == bar_.focusedPart())
         return;
     bar_.setFocusedPart(part);
-    accessible_->focusMoved();
+    if (accessible_)
+        accessible_->focusMoved();
 }
 
 void PlayerWidget::focusInEvent(QFocusEvent *event) {

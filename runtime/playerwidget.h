@@ -29,8 +29,8 @@ public:
     const ControlBar &bar() const { return bar_; }
     // The context menu while it is open.
     QMenu *menu() const { return menu_.get(); }
-    // What assistive technology sees of the control.
-    const AccessibleBar &accessible() const { return *accessible_; }
+    // What assistive technology sees of the control; null once the control is going.
+    const AccessibleBar *accessible() const { return accessible_.get(); }
 
     // What a click on a button of the bar does: the bar's own buttons act at once; the
     // full-screen button is clicked through the window, where the host looks for it.

@@ -48,7 +48,8 @@ QString RoleName(QAccessible::Role role) {
 }
 
 QString Number(const QVariant &value) {
-    return QString::number(value.toDouble(), 'f', value.toDouble() == int(value.toDouble()) ? 0 : 1);
+    return QString::number(value.toDouble(), 'f',
+                           value.toDouble() == int(value.toDouble()) ? 0 : 1);
 }
 
 // One object as a screen reader meets it: role, "name", the value with its text, range and
@@ -145,7 +146,8 @@ private slots:
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + sound_->socket()));
         runtime::RememberAudioOutput("pulse");
         // Active, as an assistive technology on the bus makes it: Qt sends events only then.
-        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QPlatformAccessibility *platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(platform);
         platform->setActive(true);
         QVERIFY(QAccessible::isActive());
@@ -168,68 +170,62 @@ private slots:
         QTest::addColumn<QStringList>("tree");
         const QString button = QStringLiteral("button \"%1\" focusable Press");
         const QString slider = QStringLiteral("slider \"%1\" %2 focusable Increase/Decrease");
+        const QString hidden = QStringLiteral("%1 invisible offscreen");
+        // The 30-second clip paused at 0:05; the other rows as they differ from it, line by
+        // line: the control's, then its children's.
+        const QStringList paused{
+            "client \"Kestrow Player\" <red.flv> *",
+            button.arg("Play"),
+            "label \"0:05\"",
+            slider.arg("Position", "5 (0:05 of 0:30) 0-30 step 5"),
+            "label \"0:30\"",
+            button.arg("Full screen"),
+            "button \"Mute\" focusable checkable Press",
+            slider.arg("Volume", "100 (100 %) 0-100 step 5"),
+        };
+        const auto line = [](Item item) {
+            return int(item) + 1;
+        };
+        const auto differing = [&](std::initializer_list<std::pair<Item, QString>> lines) {
+            QStringList tree = paused;
+            for (const auto &[item, text] : lines)
+                tree[line(item)] = text;
+            return tree;
+        };
+        QTest::newRow("paused") << "paused" << paused;
         QTest::newRow("playing") << "playing"
-                                 << QStringList{
-                                        "client \"Kestrow Player\" <red.flv> *",
-                                        button.arg("Pause"),
-                                        "label \"0:0?\"",
-                                        slider.arg("Position", "* (0:0? of 0:30) 0-30 step 5"),
-                                        "label \"0:30\"",
-                                        button.arg("Full screen"),
-                                        "button \"Mute\" focusable checkable Press",
-                                        slider.arg("Volume", "100 (100 %) 0-100 step 5"),
-                                    };
-        QTest::newRow("paused") << "paused"
-                                << QStringList{
-                                       "client \"Kestrow Player\" <red.flv> *",
-                                       button.arg("Play"),
-                                       "label \"0:05\"",
-                                       slider.arg("Position", "5 (0:05 of 0:30) 0-30 step 5"),
-                                       "label \"0:30\"",
-                                       button.arg("Full screen"),
-                                       "button \"Mute\" focusable checkable Press",
-                                       slider.arg("Volume", "100 (100 %) 0-100 step 5"),
-                                   };
+                                 << differing({
+                                        {Item::PlayPause, button.arg("Pause")},
+                                        {Item::Elapsed, "label \"0:0?\""},
+                                        {Item::Position,
+                                         slider.arg("Position", "* (0:0? of 0:30) 0-30 step 5")},
+                                    });
         QTest::newRow("muted at 40")
             << "muted"
-            << QStringList{
-                   "client \"Kestrow Player\" <red.flv> *",
-                   button.arg("Play"),
-                   "label \"0:05\"",
-                   slider.arg("Position", "5 (0:05 of 0:30) 0-30 step 5"),
-                   "label \"0:30\"",
-                   button.arg("Full screen"),
-                   "button \"Mute\" focusable checkable checked Press",
-                   slider.arg("Volume", "40 (40 %) 0-100 step 5"),
-               };
+            << differing({
+                   {Item::Mute, "button \"Mute\" focusable checkable checked Press"},
+                   {Item::Volume, slider.arg("Volume", "40 (40 %) 0-100 step 5")},
+               });
         // 110 pixels leave room for play/pause, the full-screen button and mute alone.
         QTest::newRow("narrow")
             << "narrow"
-            << QStringList{
-                   "client \"Kestrow Player\" <red.flv> *",
-                   button.arg("Play"),
-                   "label \"0:05\" invisible offscreen",
-                   "slider \"Position\" 5 (0:05 of 0:30) 0-30 step 5 invisible offscreen "
-                   "Increase/Decrease",
-                   "label \"0:30\" invisible offscreen",
-                   button.arg("Full screen"),
-                   "button \"Mute\" focusable checkable Press",
-                   "slider \"Volume\" 100 (100 %) 0-100 step 5 invisible offscreen "
-                   "Increase/Decrease",
-               };
-        QTest::newRow("cannot play")
-            << "missing"
-            << QStringList{
-                   "client \"Kestrow Player\" <gone.flv> *",
-                   button.arg("Play"),
-                   "label \"0:00\"",
-                   "slider \"Position\" 0 (0:00 of 0:00) 0-0 step 5 disabled Increase/Decrease",
-                   "label \"0:00\"",
-                   button.arg("Full screen"),
-                   "button \"Mute\" focusable checkable Press",
-                   slider.arg("Volume", "100 (100 %) 0-100 step 5"),
-                   "alert \"Cannot play \"gone.flv\": the file does not exist.\"",
-               };
+            << differing({
+                   {Item::Elapsed, hidden.arg("label \"0:05\"")},
+                   {Item::Position, "slider \"Position\" 5 (0:05 of 0:30) 0-30 step 5 invisible "
+                                    "offscreen Increase/Decrease"},
+                   {Item::Total, hidden.arg("label \"0:30\"")},
+                   {Item::Volume, "slider \"Volume\" 100 (100 %) 0-100 step 5 invisible "
+                                  "offscreen Increase/Decrease"},
+               });
+        QStringList missing = differing({
+            {Item::Elapsed, "label \"0:00\""},
+            {Item::Position,
+             "slider \"Position\" 0 (0:00 of 0:00) 0-0 step 5 disabled Increase/Decrease"},
+            {Item::Total, "label \"0:00\""},
+        });
+        missing[0] = "client \"Kestrow Player\" <gone.flv> *";
+        missing << "alert \"Cannot play \"gone.flv\": the file does not exist.\"";
+        QTest::newRow("cannot play") << "missing" << missing;
     }
     void tree() {
         QFETCH(QString, setup);
@@ -275,8 +271,8 @@ private slots:
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 29.0, kHangGuardMs);
         const runtime::BarLayout &l = rig.bar().layout();
         const QList<std::pair<Item, QRect>> parts{
-            {Item::PlayPause, l.playPause}, {Item::Elapsed, l.elapsed},
-            {Item::Position, l.seek},       {Item::Total, l.total},
+            {Item::PlayPause, l.playPause},   {Item::Elapsed, l.elapsed},
+            {Item::Position, l.seek},         {Item::Total, l.total},
             {Item::FullScreen, l.fullScreen}, {Item::Mute, l.mute},
             {Item::Volume, l.volume}};
         QAccessibleInterface *control = Control(rig);
@@ -316,8 +312,8 @@ private slots:
             << false << int(Item::Position) << up << 0.0 << true << 10.0 << 50 << false;
         QTest::newRow("position back as Left")
             << false << int(Item::Position) << down << 0.0 << true << 0.0 << 50 << false;
-        QTest::newRow("position set as a drag") << false << int(Item::Position) << "set" << 20.0
-                                                << true << 20.0 << 50 << false;
+        QTest::newRow("position set as a drag")
+            << false << int(Item::Position) << "set" << 20.0 << true << 20.0 << 50 << false;
         QTest::newRow("position set past the end")
             << false << int(Item::Position) << "set" << 99.0 << true << 30.0 << 50 << false;
         QTest::newRow("volume up as Up")
@@ -391,8 +387,7 @@ private slots:
         QCOMPARE(playPause->text(QAccessible::Name), QString("Pause"));
         // Three seconds of playing: told each second, never each frame.
         const double from = rig.model().position();
-        QVERIFY(QTest::qWaitFor([&] { return rig.model().position() > from + 3.0; },
-                                kHangGuardMs));
+        QVERIFY(QTest::qWaitFor([&] { return rig.model().position() > from + 3.0; }, kHangGuardMs));
         const qsizetype told = Count(position, QAccessible::ValueChanged);
         QCOMPARE_GE(told, 2);
         QCOMPARE_LE(told, 5);
@@ -406,8 +401,9 @@ private slots:
         gEvents.clear();
         ChildOf(rig, Item::Volume)->valueInterface()->setCurrentValue(70);
         QCOMPARE(Count(ChildOf(rig, Item::Volume), QAccessible::ValueChanged), 1);
-        ChildOf(rig, Item::Mute)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
+        ChildOf(rig, Item::Mute)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
         QAccessibleInterface *mute = ChildOf(rig, Item::Mute);
         QCOMPARE(Count(mute, QAccessible::StateChanged), 1);
         QVERIFY(gEvents.constLast().changed.checked);
@@ -456,8 +452,7 @@ private slots:
             QVERIFY(control->focusChild()->state().focused);
             QCOMPARE_GE(Count(control->focusChild(), QAccessible::Focus), 1);
         }
-        QCOMPARE(visited,
-                 QStringList({"Play", "Position", "Volume", "Full screen", "Mute"}));
+        QCOMPARE(visited, QStringList({"Play", "Position", "Volume", "Full screen", "Mute"}));
         QTest::keyClick(w, Qt::Key_Backtab);
         QTest::keyClick(w, Qt::Key_Backtab);
         QCOMPARE(focused(), QString("Volume"));
@@ -487,11 +482,14 @@ private slots:
         QTest::keyClick(w, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
 
-        // A click takes the ring away and gives the keys back to the player.
+        // A click takes the ring away and gives the keys back to the player, and a screen
+        // reader's focus back to the control.
+        gEvents.clear();
         QTest::mouseClick(w, Qt::LeftButton, {}, rig.bar().layout().playPause.center());
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing(), kHangGuardMs);
         QCOMPARE(focused(), QString());
         QCOMPARE(rig.bar().focusedPart(), runtime::ControlBar::Part::None);
+        QCOMPARE_GE(Count(control, QAccessible::Focus), 1);
         QTest::keyClick(w, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
     }

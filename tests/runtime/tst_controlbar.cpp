@@ -305,8 +305,8 @@ private slots:
         const QImage shot = control.grab().toImage();
         const BarLayout &l = control.bar().layout();
         const QColor background = shot.pixelColor(l.bar.left() + 1, l.bar.bottom());
-        QCOMPARE(background, followed ? desktop.color(QPalette::Window)
-                                      : runtime::barcolors::kBackground);
+        QCOMPARE(background,
+                 followed ? desktop.color(QPalette::Window) : runtime::barcolors::kBackground);
         // The clearest pixel of "0:00" against the bar.
         double clearest = 1;
         for (int y = l.elapsed.top(); y <= l.elapsed.bottom(); ++y)
