@@ -79,6 +79,17 @@ bool Shows(Desk &desk, const QString &window, const QColor &colour) {
     return desk::Near(desk.pixelAt(desk::PictureCentre(desk.clientGeometry(window))), colour);
 }
 
+// The program started on a desk, and its window once that shows (empty if it never does).
+struct Scene {
+    Scene(Desk &on, const desk::Start &start)
+        : desk(on)
+        , program(on, start)
+        , window(program.Window()) {}
+    Desk &desk;
+    desk::Program program;
+    QString window;
+};
+
 } // namespace
 
 class TestE2eAccessible : public QObject {
@@ -116,6 +127,11 @@ private:
         return QTest::qWaitFor([&] { return Parts(pid).size() == kParts; }, desk::kWindowBound);
     }
 
+    // Whether the program's window shows and its bar's parts are listed on the bus.
+    bool Ready(const Scene &scene) const {
+        return !scene.window.isEmpty() && Listed(scene.program.Pid());
+    }
+
     QVariant Mpris(const desk::Program &program, const char *name) const {
         return bus_.property(
             QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid()),
@@ -142,12 +158,12 @@ private slots:
     void listsEveryPartWhilePlaying_data() { desk::PlatformRows(); }
     void listsEveryPartWhilePlaying() {
         QFETCH(Platform, platform);
-        Desk &desk = Desk::Of(platform);
-        desk::Program program(desk, OnTheClip());
-        const QString window = program.Window();
+        Scene scene(Desk::Of(platform), OnTheClip());
+        auto &[desk, program, window] = scene;
         QVERIFY(!window.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
-        QTRY_VERIFY_WITH_TIMEOUT(!a11y_->tree(program.Pid()).isEmpty(), desk::kWindowBound);
+        QTRY_VERIFY2_WITH_TIMEOUT(!a11y_->tree(program.Pid()).isEmpty(), qPrintable(a11y_->state()),
+                                  desk::kWindowBound);
 
         const QJsonObject tree = a11y_->tree(program.Pid());
         const QString listing = a11y_->text(program.Pid());
@@ -217,12 +233,10 @@ private slots:
     void pressOnPlayPausePauses_data() { desk::PlatformRows(); }
     void pressOnPlayPausePauses() {
         QFETCH(Platform, platform);
-        Desk &desk = Desk::Of(platform);
-        desk::Program program(desk, OnTheClip());
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
+        Scene scene(Desk::Of(platform), OnTheClip());
+        auto &[desk, program, window] = scene;
+        QVERIFY2(Ready(scene), qPrintable(a11y_->state()));
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
-        QVERIFY2(Listed(program.Pid()), qPrintable(a11y_->text(program.Pid())));
         const QString button = PathOf(PartOf(program.Pid(), PlayPause));
         QCOMPARE(NameOf(PartOf(program.Pid(), PlayPause)), QStringLiteral("Pause"));
 
@@ -245,11 +259,9 @@ private slots:
     void setsTheSound_data() { desk::PlatformRows(); }
     void setsTheSound() {
         QFETCH(Platform, platform);
-        Desk &desk = Desk::Of(platform);
-        desk::Program program(desk, OnTheClip());
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QVERIFY2(Listed(program.Pid()), qPrintable(a11y_->text(program.Pid())));
+        Scene scene(Desk::Of(platform), OnTheClip());
+        auto &[desk, program, window] = scene;
+        QVERIFY2(Ready(scene), qPrintable(a11y_->state()));
         QTRY_VERIFY_WITH_TIMEOUT(accessible::HasState(PartOf(program.Pid(), Volume), "enabled"),
                                  desk::kAnswerBound);
 
@@ -275,11 +287,9 @@ private slots:
     void narrowWindowHidesParts_data() { desk::PlatformRows(); }
     void narrowWindowHidesParts() {
         QFETCH(Platform, platform);
-        Desk &desk = Desk::Of(platform);
-        desk::Program program(desk, OnTheClip());
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QVERIFY2(Listed(program.Pid()), qPrintable(a11y_->text(program.Pid())));
+        Scene scene(Desk::Of(platform), OnTheClip());
+        auto &[desk, program, window] = scene;
+        QVERIFY2(Ready(scene), qPrintable(a11y_->state()));
         const QSize wide = desk.clientGeometry(window).size();
 
         const QSize narrow(kNarrowWidth, wide.height());
@@ -307,17 +317,15 @@ private slots:
     void noSoundMakesItsPartsUnavailable_data() { desk::PlatformRows(); }
     void noSoundMakesItsPartsUnavailable() {
         QFETCH(Platform, platform);
-        Desk &desk = Desk::Of(platform);
         // ALSA knows no device, and no sound server answers.
         QTemporaryFile noDevices;
         QVERIFY(noDevices.open());
-        desk::Program program(desk,
-                              OnTheClip({QStringLiteral("ALSA_CONFIG_PATH=") + noDevices.fileName(),
-                                         QStringLiteral("PULSE_SERVER=unix:/nonexistent/native"),
-                                         QStringLiteral("PIPEWIRE_REMOTE=/nonexistent")}));
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QVERIFY2(Listed(program.Pid()), qPrintable(a11y_->text(program.Pid())));
+        Scene scene(Desk::Of(platform),
+                    OnTheClip({QStringLiteral("ALSA_CONFIG_PATH=") + noDevices.fileName(),
+                               QStringLiteral("PULSE_SERVER=unix:/nonexistent/native"),
+                               QStringLiteral("PIPEWIRE_REMOTE=/nonexistent")}));
+        auto &[desk, program, window] = scene;
+        QVERIFY2(Ready(scene), qPrintable(a11y_->state()));
         QTRY_VERIFY2_WITH_TIMEOUT(!accessible::HasState(PartOf(program.Pid(), Volume), "enabled"),
                                   qPrintable(a11y_->text(program.Pid())), desk::kAnswerBound);
         const QList<QJsonObject> parts = Parts(program.Pid());

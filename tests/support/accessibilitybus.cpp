@@ -138,6 +138,23 @@ std::optional<QByteArray> AccessibilityBus::Read(const QStringList &arguments) c
     return answer.value(QLatin1String("output")).toString().toUtf8();
 }
 
+QString AccessibilityBus::state() const {
+    QStringList names;
+    {
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(address_, QLatin1String(kConnectionName));
+        if (bus.isConnected())
+            names = bus.interface()->registeredServiceNames().value();
+    }
+    QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+    const auto running = [](const Running &service) {
+        return service.process.state() == QProcess::Running ? "running" : "ended";
+    };
+    return QStringLiteral("launcher %1, registry %2, reader %3; on the bus: %4")
+        .arg(QLatin1String(running(launcher_)), QLatin1String(running(registry_)),
+             QLatin1String(running(reader_)), names.join(u' '));
+}
+
 QJsonObject AccessibilityBus::tree(qint64 pid) const {
     const auto json =
         Read({QStringLiteral("tree"), QString::number(pid), QStringLiteral("--json")});

@@ -31,6 +31,8 @@ public:
     // Why it is not, when it is not.
     QString problem() const { return problem_; }
     QString address() const { return address_; }
+    // Which of the services run and the names on the accessibility bus, for a failure's message.
+    QString state() const;
 
     // What a process shows on the bus: its application object and every object under it, each
     // with "path", "role", "name", "description", "states", "actions", "children" and, for
