@@ -4,9 +4,10 @@
 # of its state, while the movie named (or the sample clip) plays, once paused by a press on
 # play/pause through the bus, in a narrow window, and started with no sound device.
 #
-# Everything runs on a private session bus with an accessibility bus of its own, and on a
-# virtual X screen of its own when there is no X display. KESTROW_BIN names the program to
-# read; the release build's by default (built when missing).
+# Everything runs on a private session bus with an accessibility bus of its own, with a sound
+# server of its own (none for the last start), and on a virtual X screen of its own when there
+# is no X display. KESTROW_BIN names the program to read; the release build's by default
+# (built when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then
@@ -45,6 +46,14 @@ done
 "${services[@]}" /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
 pids+=($!)
 
+# A sound server of its own, playing into a sink that goes nowhere: the movie has sound.
+pulse=(env HOME="$work" XDG_RUNTIME_DIR="$work" PULSE_RUNTIME_PATH="$work")
+"${pulse[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-level=error --load=module-null-sink \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/native" &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$work/native" ] && break; sleep 0.1; done
+
 program=""
 # Starts the program on the clip with further variables; sets $program to its process id.
 start() {
@@ -65,7 +74,7 @@ show() {
     echo
 }
 
-start
+start PULSE_SERVER="unix:$work/native"
 show "playing"
 "${reader[@]}" do "$program" Pause press || echo "(no play/pause button to press)"
 sleep 1

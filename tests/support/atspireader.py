@@ -105,7 +105,8 @@ def describe(accessible, path):
 def as_text(node, depth=0):
     line = "  " * depth + f"{node['role']} '{node['name']}'"
     if node["description"]:
-        line += f" ({node['description']})"
+        # One line an object, whatever lines the description has.
+        line += " (" + " ".join(node["description"].split()) + ")"
     value = node.get("value")
     if value is not None:
         line += " value {current:g} of {minimum:g}-{maximum:g}".format(
