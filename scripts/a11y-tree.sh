@@ -38,9 +38,10 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/address")
 services=(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work" GSETTINGS_BACKEND=memory)
 "${services[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 2>/dev/null &
 pids+=($!)
+# Asked for before it is there, the session bus would start a launcher of the desktop's own.
 for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
     sleep 0.1
 done
 "${services[@]}" /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &

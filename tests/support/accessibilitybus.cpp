@@ -35,10 +35,14 @@ QProcessEnvironment Environment(const QString &sessionAddress, const QString &ru
 }
 
 // The accessibility bus's address as the launcher gives it to programs; empty until it does.
+// Never asks the session bus to start a launcher for the call: one started so would take the
+// name from ours, with the desktop's settings (assistive technology off) and display.
 QString AddressFrom(QDBusConnection &session) {
-    const QDBusMessage reply = session.call(QDBusMessage::createMethodCall(
+    QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    call.setAutoStartService(false);
+    const QDBusMessage reply = session.call(call);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().toString();
@@ -68,6 +72,8 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
     }
     const bool given = QTest::qWaitFor(
         [&] {
+            if (!session.hasName(QStringLiteral("org.a11y.Bus")))
+                return false;
             address_ = AddressFrom(session.connection());
             return !address_.isEmpty();
         },
@@ -77,6 +83,10 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
         return;
     }
 
+    // The registry and the reader go straight to this bus.
+    QProcessEnvironment onTheBus = environment;
+    onTheBus.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), address_);
+    registry_.process.setProcessEnvironment(onTheBus);
     QDBusConnection bus = QDBusConnection::connectToBus(address_, QLatin1String(kConnectionName));
     registry_.process.start(QLatin1String(kRegistry), QStringList());
     const bool registered =
@@ -94,9 +104,7 @@ AccessibilityBus::AccessibilityBus(SessionBus &session)
     }
 
     // One reader for all the test's reads: a screen reader, too, stays on the bus.
-    QProcessEnvironment readerEnvironment = environment;
-    readerEnvironment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), address_);
-    reader_.process.setProcessEnvironment(readerEnvironment);
+    reader_.process.setProcessEnvironment(onTheBus);
     reader_.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reader_.process.start(QLatin1String(kPython),
                           {QLatin1String(kReader), QStringLiteral("serve")});
