@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,18 +18,37 @@ namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Requests this soon after the first are the same request: a storm of them from one sender, or
+// SIGTERM and SIGHUP sent together at a session's end.
+constexpr std::int64_t kBurstMs = 1000;
 
 // The write end is what the handler sees; one process, one pair.
 int gWake[2] = {-1, -1};
 // Set by the first request to end, and once the event loop is on its way out.
 volatile std::sig_atomic_t gEnding = 0;
+// When the first request came, in milliseconds of the monotonic clock; 0 while none has.
+std::atomic<std::int64_t> gFirstRequestMs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in a signal handler");
+
+// Never 0 (the clock starts near 0 at boot).
+std::int64_t NowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + 1;
+}
 
 void Wake(int signal) {
     // Ending already: tearing the player down may take long or hang on a stuck sound server,
-    // and a second request means now, with the status a shell gives a killed program.
-    if (gEnding)
+    // and a later request means now, with the status a shell gives a killed program. Only
+    // the rest of the first burst is no new request.
+    if (gEnding) {
+        const std::int64_t first = gFirstRequestMs.load();
+        if (first != 0 && NowMs() - first < kBurstMs)
+            return;
         ::_exit(128 + signal);
+    }
     gEnding = 1;
+    gFirstRequestMs = NowMs();
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up: the lost byte changes nothing.

@@ -69,7 +69,7 @@ private slots:
 
     void stormOfRequestsToEnd_data() {
         desk::AddPlatformColumn();
-        QTest::addColumn<QList<int>>("signals");
+        QTest::addColumn<QList<int>>("kinds");
         for (Platform platform : desk::kPlatforms) {
             desk::Row(platform, "SIGTERM") << QList<int>{SIGTERM};
             desk::Row(platform, "SIGHUP") << QList<int>{SIGHUP};
@@ -78,7 +78,7 @@ private slots:
     }
     void stormOfRequestsToEnd() {
         QFETCH(Platform, platform);
-        QFETCH(QList<int>, signals);
+        QFETCH(QList<int>, kinds);
         Desk &desk = Desk::Of(platform);
         QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
         desk::Program program(desk, Playing(platform));
@@ -94,7 +94,7 @@ private slots:
                                   desk::kAnswerBound);
 
         for (int i = 0; i < kStorm; ++i)
-            QCOMPARE(::kill(pid_t(program.Pid()), signals.at(i % signals.size())), 0);
+            QCOMPARE(::kill(pid_t(program.Pid()), kinds.at(i % kinds.size())), 0);
         QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.Process().exitCode(), 0);
