@@ -16,9 +16,9 @@ qlonglong PositionTold(const SessionBus &bus, qint64 pid) {
     return Told(bus, pid, QStringLiteral("Position")).toLongLong();
 }
 
-double VolumeTold(const SessionBus &bus, qint64 pid) {
+int VolumeTold(const SessionBus &bus, qint64 pid) {
     const QVariant volume = Told(bus, pid, QStringLiteral("Volume"));
-    return volume.isValid() ? volume.toDouble() : -1;
+    return volume.isValid() ? qRound(volume.toDouble() * 100) : -1;
 }
 
 } // namespace robust

@@ -11,7 +11,7 @@ namespace robust {
 
 // The position in microseconds, or 0 when the program does not answer.
 qlonglong PositionTold(const SessionBus &bus, qint64 pid);
-// The volume from 0 to 1, or -1 when the program does not answer.
-double VolumeTold(const SessionBus &bus, qint64 pid);
+// The volume in percent, or -1 when the program does not answer.
+int VolumeTold(const SessionBus &bus, qint64 pid);
 
 } // namespace robust

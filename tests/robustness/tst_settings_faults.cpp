@@ -91,7 +91,10 @@ class TestSettingsFaults : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(bus_.ready()); }
+    void initTestCase() {
+        QVERIFY(bus_.ready());
+        QVERIFY(runtime_.isValid());
+    }
 
     void playsWhileSettingsCannotBeWritten_data() {
         QTest::addColumn<Fault>("fault");
@@ -131,18 +134,20 @@ private slots:
 
         desk::Start start;
         start.arguments = {beside::Fixture("moving.flv")};
-        start.environment = {bus_.environment(), QStringLiteral("XDG_CONFIG_HOME=") + configHome};
+        // A runtime folder of its own: without one, Qt warns, and the program is to say nothing.
+        start.environment = {bus_.environment(), QStringLiteral("XDG_CONFIG_HOME=") + configHome,
+                             QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
         desk::Program program(desk, start);
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
                                      desk::kPictureBound);
         // The remembered volume where the file could be read; the movie's own where not.
-        const double volume = fault == Fault::ConfigHomeIsFile ? 1.0 : 0.4;
+        const int volume = fault == Fault::ConfigHomeIsFile ? 100 : 40;
         QCOMPARE(robust::VolumeTold(bus_, program.Pid()), volume);
         desk.activate(window);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), volume - 0.05,
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), volume - 5,
                                   desk::kAnswerBound);
         // Closing writes what was chosen, or tries to.
         QVERIFY(program.Close(window));
@@ -162,6 +167,7 @@ private slots:
 
 private:
     SessionBus bus_;
+    QTemporaryDir runtime_;
 };
 
 KESTROW_TEST_MAIN(TestSettingsFaults)

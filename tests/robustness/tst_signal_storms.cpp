@@ -86,11 +86,11 @@ private slots:
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
                                      desk::kPictureBound);
-        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), 0.4);
+        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), 40);
         // A volume chosen just before the storm: still waiting to be written, or being written.
         desk.activate(window);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 0.35,
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 35,
                                   desk::kAnswerBound);
 
         for (int i = 0; i < kStorm; ++i)
