@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -51,8 +52,7 @@ class SmallFileSystem {
 public:
     SmallFileSystem(const QString &at, const char *size)
         : at_(at) {
-        mounted_ = ::geteuid() == 0 &&
-                   Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+        mounted_ = Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                  QStringLiteral("-o"),
                                                  QStringLiteral("size=") + QLatin1String(size),
                                                  QStringLiteral("tmpfs"), at});
@@ -114,20 +114,26 @@ private slots:
         QString settingsFile = folder + QStringLiteral("/kestrow.conf");
         QVERIFY(QDir().mkpath(folder));
 
+        // Root writes through any permission: only a file system that refuses holds. Others
+        // are held back by the folder's permissions.
+        const bool root = ::geteuid() == 0;
         std::optional<SmallFileSystem> small;
-        if (fault == Fault::ReadOnly || fault == Fault::Full) {
+        if (fault == Fault::Full || (fault == Fault::ReadOnly && root)) {
             small.emplace(folder, "16k");
-            // Root writes through any permission: only a file system that refuses holds.
             if (!small->mounted())
                 QSKIP("a file system of the test's own needs root and mount");
         }
+        const auto writable = QFile::permissions(folder);
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, writable); });
         if (fault == Fault::ConfigHomeIsFile) {
             configHome = home.filePath(QStringLiteral("not-a-folder"));
             settingsFile = configHome;
         }
         QVERIFY(WriteFile(settingsFile, kSettings));
-        if (fault == Fault::ReadOnly)
+        if (fault == Fault::ReadOnly && root)
             QVERIFY(small->makeReadOnly());
+        if (fault == Fault::ReadOnly && !root)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         if (fault == Fault::Full)
             QVERIFY(Fill(folder));
         const QStringList besides = QDir(folder).entryList(QDir::Files | QDir::Hidden);
