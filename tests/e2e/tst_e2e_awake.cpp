@@ -130,8 +130,9 @@ private slots:
     }
 
     // On Wayland the compositor's idle inhibition is looked up once per process: playing again
-    // after a pause long enough to let go makes no further registry, which the compositor
-    // would keep for as long as the program runs.
+    // after a pause long enough to let go binds it through no further registry, which the
+    // compositor would keep for as long as the program runs. Only lookups of the inhibition
+    // count: the toolkit and the graphics driver make registries of their own when they like.
     void waylandLooksUpTheInhibitionOnce() {
         Desk &desk = Desk::Of(Platform::Wayland);
         if (!desk.unavailable().isEmpty())
@@ -142,11 +143,14 @@ private slots:
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
-        const auto registries = [&] {
-            return program.ErrorOutput().count(QLatin1String("get_registry("));
+        const auto lookups = [&] {
+            qsizetype count = 0;
+            for (const QStringView line : QStringView(program.ErrorOutput()).split(u'\n'))
+                count +=
+                    line.contains(u".bind(") && line.contains(u"\"zwp_idle_inhibit_manager_v1\"");
+            return count;
         };
-        const qsizetype before = registries();
-        QCOMPARE_GT(before, 0);
+        QCOMPARE(lookups(), 1);
         const QPoint picture = desk.clientGeometry(window).center();
         for (int cycle = 0; cycle < 2; ++cycle) {
             desk.click(picture); // pauses
@@ -154,7 +158,7 @@ private slots:
             desk.click(picture); // plays again
             QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
         }
-        QCOMPARE(registries(), before);
+        QCOMPARE(lookups(), 1);
     }
 };
 
