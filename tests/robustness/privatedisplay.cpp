@@ -57,20 +57,18 @@ void PrivateDisplay::startWeston() {
         problem_ = QStringLiteral("no runtime folder for weston");
         return;
     }
-    QFile::setPermissions(runtime_.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     server_.process.setProcessEnvironment(env);
     const QString size = QLatin1String(kSize);
-    server_.process.start(QStringLiteral("weston"),
-                          {QStringLiteral("--backend=headless-backend.so"),
-                           QStringLiteral("--use-pixman"),
-                           QStringLiteral("--socket=") + QLatin1String(kWestonSocket),
-                           QStringLiteral("--width=") + size.section(u'x', 0, 0),
-                           QStringLiteral("--height=") + size.section(u'x', 1, 1),
-                           QStringLiteral("--idle-time=0")});
+    server_.process.start(
+        QStringLiteral("weston"),
+        {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+         QStringLiteral("--socket=") + QLatin1String(kWestonSocket),
+         QStringLiteral("--width=") + size.section(u'x', 0, 0),
+         QStringLiteral("--height=") + size.section(u'x', 1, 1), QStringLiteral("--idle-time=0")});
     if (!server_.process.waitForStarted(kWindowBound)) {
         problem_ = QStringLiteral("weston does not start: ") + server_.process.errorString();
         return;
@@ -78,8 +76,7 @@ void PrivateDisplay::startWeston() {
     const QString socket = runtime_.filePath(QLatin1String(kWestonSocket));
     if (!QTest::qWaitFor(
             [&] {
-                return QFileInfo::exists(socket) ||
-                       server_.process.state() == QProcess::NotRunning;
+                return QFileInfo::exists(socket) || server_.process.state() == QProcess::NotRunning;
             },
             kWindowBound) ||
         !QFileInfo::exists(socket)) {

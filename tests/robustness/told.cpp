@@ -34,9 +34,9 @@ int VolumeTold(const SessionBus &bus, qint64 pid) {
 namespace robust {
 
 bool AskVolume(SessionBus &bus, qint64 pid, int percent) {
-    QDBusMessage set =
-        QDBusMessage::createMethodCall(Service(pid), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                       QStringLiteral("Set"));
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        Service(pid), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
     set << kPlayer << QStringLiteral("Volume")
         << QVariant::fromValue(QDBusVariant(QVariant(percent / 100.0)));
     return bus.connection().call(set).type() == QDBusMessage::ReplyMessage;

@@ -52,10 +52,10 @@ class SmallFileSystem {
 public:
     SmallFileSystem(const QString &at, const char *size)
         : at_(at) {
-        mounted_ = Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                 QStringLiteral("-o"),
-                                                 QStringLiteral("size=") + QLatin1String(size),
-                                                 QStringLiteral("tmpfs"), at});
+        mounted_ =
+            Run(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), at});
     }
     ~SmallFileSystem() {
         if (mounted_)

@@ -90,8 +90,7 @@ private slots:
         // A volume chosen just before the storm: still waiting to be written, or being written.
         desk.activate(window);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 35,
-                                  desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 35, desk::kAnswerBound);
 
         for (int i = 0; i < kStorm; ++i)
             QCOMPARE(::kill(pid_t(program.Pid()), kinds.at(i % kinds.size())), 0);
@@ -127,8 +126,8 @@ private slots:
         // It plays on: its position moves a second further, and so does its picture.
         const qlonglong resumed = robust::PositionTold(bus_, program.Pid());
         QCOMPARE_GT(resumed, 0);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()),
-                                     resumed + 1'000'000, desk::kPictureBound);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), resumed + 1'000'000,
+                                     desk::kPictureBound);
         const QImage before = Picture(desk, window);
         QVERIFY(!before.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(Picture(desk, window) != before, desk::kPictureBound);
