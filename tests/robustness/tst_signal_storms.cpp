@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 
 using desk::Desk;
 using desk::Platform;
@@ -80,24 +81,22 @@ private slots:
         QFETCH(Platform, platform);
         QFETCH(QList<int>, kinds);
         Desk &desk = Desk::Of(platform);
-        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
-        desk::Program program(desk, Playing(platform));
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
-                                     desk::kPictureBound);
-        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), 40);
+        StartPlaying(platform);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(robust::VolumeTold(bus_, program_->Pid()), 40);
         // A volume chosen just before the storm: still waiting to be written, or being written.
-        desk.activate(window);
+        desk.activate(window_);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 35, desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program_->Pid()), 35,
+                                  desk::kAnswerBound);
 
         for (int i = 0; i < kStorm; ++i)
-            QCOMPARE(::kill(pid_t(program.Pid()), kinds.at(i % kinds.size())), 0);
-        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
-        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.Process().exitCode(), 0);
-        const QString said = program.ErrorOutput();
+            QCOMPARE(::kill(pid_t(program_->Pid()), kinds.at(i % kinds.size())), 0);
+        QVERIFY(program_->Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program_->Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_->Process().exitCode(), 0);
+        const QString said = program_->ErrorOutput();
         QVERIFY2(said.isEmpty(), qPrintable(said));
         // Nothing lost, nothing left half-written beside the file.
         const QSettings settings(SettingsFile(config_->path()), QSettings::IniFormat);
@@ -110,33 +109,46 @@ private slots:
     void stoppedAndContinued() {
         QFETCH(Platform, platform);
         Desk &desk = Desk::Of(platform);
-        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
-        desk::Program program(desk, Playing(platform));
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
-                                     desk::kPictureBound);
+        StartPlaying(platform);
+        if (QTest::currentTestFailed())
+            return;
 
-        QCOMPARE(::kill(pid_t(program.Pid()), SIGSTOP), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Stopped(program.Pid()), desk::kAnswerBound);
+        QCOMPARE(::kill(pid_t(program_->Pid()), SIGSTOP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Stopped(program_->Pid()), desk::kAnswerBound);
         // The stop itself is the fault: the program is held for a while, not waited on.
         QTest::qWait(kStoppedMs);
-        QCOMPARE(::kill(pid_t(program.Pid()), SIGCONT), 0);
+        QCOMPARE(::kill(pid_t(program_->Pid()), SIGCONT), 0);
 
         // It plays on: its position moves a second further, and so does its picture.
-        const qlonglong resumed = robust::PositionTold(bus_, program.Pid());
+        const qlonglong resumed = robust::PositionTold(bus_, program_->Pid());
         QCOMPARE_GT(resumed, 0);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), resumed + 1'000'000,
-                                     desk::kPictureBound);
-        const QImage before = Picture(desk, window);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program_->Pid()),
+                                     resumed + 1'000'000, desk::kPictureBound);
+        const QImage before = Picture(desk, window_);
         QVERIFY(!before.isNull());
-        QTRY_VERIFY_WITH_TIMEOUT(Picture(desk, window) != before, desk::kPictureBound);
-        QVERIFY(program.Close(window));
-        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.Process().exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Picture(desk, window_) != before, desk::kPictureBound);
+        QVERIFY(program_->Close(window_));
+        QCOMPARE(program_->Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_->Process().exitCode(), 0);
+    }
+
+    void cleanup() {
+        program_.reset();
+        window_.clear();
     }
 
 private:
+    // Starts the program on the moving clip and waits until it plays.
+    void StartPlaying(Platform platform) {
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        program_.emplace(desk, Playing(platform));
+        window_ = program_->Window();
+        QVERIFY(!window_.isEmpty());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program_->Pid()), 500'000,
+                                     desk::kPictureBound);
+    }
+
     // The moving clip with the private bus and the test's settings folder.
     desk::Start Playing(Platform platform) const {
         desk::Start start;
@@ -153,6 +165,8 @@ private:
     SessionBus bus_;
     QTemporaryDir runtime_;
     std::optional<QTemporaryDir> config_;
+    std::optional<desk::Program> program_;
+    QString window_;
 };
 
 KESTROW_TEST_MAIN(TestSignalStorms)
