@@ -26,7 +26,8 @@ constexpr std::int64_t kBurstMs = 1000;
 int gWake[2] = {-1, -1};
 // Set by the first request to end, and once the event loop is on its way out.
 volatile std::sig_atomic_t gEnding = 0;
-// When the first request came, in milliseconds of the monotonic clock; 0 while none has.
+// When the first request by a signal came, in milliseconds of the monotonic clock; 0 while
+// none has.
 std::atomic<std::int64_t> gFirstRequestMs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in a signal handler");
 
@@ -40,15 +41,18 @@ std::int64_t NowMs() {
 void Wake(int signal) {
     // Ending already: tearing the player down may take long or hang on a stuck sound server,
     // and a later request means now, with the status a shell gives a killed program. Only
-    // the rest of the first burst is no new request.
-    if (gEnding) {
-        const std::int64_t first = gFirstRequestMs.load();
-        if (first != 0 && NowMs() - first < kBurstMs)
+    // the rest of the first burst is no new request. Handlers may run at once on several
+    // threads: the first request is the one that stores its time.
+    const std::int64_t now = NowMs();
+    std::int64_t first = 0;
+    if (gEnding || !gFirstRequestMs.compare_exchange_strong(first, now)) {
+        if (first == 0)
+            first = gFirstRequestMs.load();
+        if (first != 0 && now - first < kBurstMs)
             return;
         ::_exit(128 + signal);
     }
     gEnding = 1;
-    gFirstRequestMs = NowMs();
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up: the lost byte changes nothing.

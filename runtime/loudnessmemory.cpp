@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,7 +81,8 @@ void Write(const QString &path, Loudness loudness) {
 LoudnessMemory *gInUse = nullptr;
 
 void FlushAtExit() {
-    if (gInUse)
+    // Only from its own thread: an exit from another one leaves it alone.
+    if (gInUse && gInUse->thread() == QThread::currentThread())
         gInUse->flush();
 }
 
