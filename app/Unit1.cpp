@@ -2,6 +2,7 @@
 
 #include "ui_Unit1.h"
 
+#include "FormAccessible.h"
 #include "FullScreenFollower.h"
 #include "NormalSizeKeeper.h"
 #include "PointerHider.h"
@@ -24,11 +25,12 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>()) {
     InitResources();
+    InstallFormAccessibility();
     ui->setupUi(this);
     SpeedButton1 = ui->SpeedButton1;
     Button1 = ui->Button1;
-    // The focus target only passes the focus on to the player: Tab never stops on it, and
-    // hidden it is nothing that assistive technology names; it takes the focus all the same.
+    // The focus target only passes the focus on to the player: hidden, Tab never stops on it,
+    // and the window's accessible children leave it out (FormAccessible).
     Button1->hide();
     setAcceptDrops(true);
     // The window is drawn in the button-face colour, as dialogs are.

@@ -149,6 +149,49 @@ void ControlBar::cancelDrag() {
 
 void ControlBar::setControlSize(QSize size) {
     layout_ = BarLayout::forSize(size);
+    // A part a narrower bar leaves out cannot keep the keyboard.
+    if (!available(focused_))
+        setFocusedPart(Part::None);
+}
+
+bool ControlBar::available(Part part) const {
+    switch (part) {
+    case Part::PlayPause:
+    case Part::FullScreen:
+        return !partRect(part).isEmpty();
+    case Part::Seek:
+        return !partRect(part).isEmpty() && model_.duration() > 0;
+    case Part::Mute:
+    case Part::Volume:
+        return !partRect(part).isEmpty() && model_.soundProblem().isEmpty();
+    case Part::None:
+    case Part::Bar:
+        return false;
+    }
+    return false;
+}
+
+void ControlBar::setFocusedPart(Part part) {
+    if (part == focused_)
+        return;
+    focused_ = part;
+    changed();
+}
+
+ControlBar::Part ControlBar::nextFocus(bool forward) const {
+    const auto begin = std::begin(kKeyboardOrder);
+    const auto end = std::end(kKeyboardOrder);
+    const auto at = std::find(begin, end, focused_);
+    if (forward) {
+        for (auto it = at == end ? begin : at + 1; it < end; ++it)
+            if (available(*it))
+                return *it;
+    } else {
+        for (auto it = at == end ? end : at; it != begin;)
+            if (available(*--it))
+                return *it;
+    }
+    return Part::None;
 }
 
 ControlBar::Part ControlBar::hitTest(QPoint point) const {
@@ -209,6 +252,9 @@ std::optional<double> ControlBar::pointedTime(QPoint point) const {
 }
 
 void ControlBar::changed() {
+    // The keyboard leaves a part that stopped doing anything (the sound went, the movie too).
+    if (focused_ != Part::None && !available(focused_))
+        focused_ = Part::None;
     emit repaintNeeded(layout_.bar);
 }
 

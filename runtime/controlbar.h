@@ -77,6 +77,19 @@ public:
     // A drag ends without seeking (the movie went away under it).
     void cancelDrag();
 
+    // The parts the keyboard moves between, in the order they lie on the bar.
+    static constexpr Part kKeyboardOrder[] = {Part::PlayPause, Part::Seek, Part::Volume,
+                                              Part::FullScreen, Part::Mute};
+    // Whether a part is on the bar and does something now: not left out of a narrow bar, the
+    // sound parts while sound can be heard, the seek bar once the duration is known.
+    bool available(Part part) const;
+    // The part the keyboard is on, ringed on the bar; None when the keys go to the player.
+    Part focusedPart() const { return focused_; }
+    void setFocusedPart(Part part);
+    // The next available part after (or before) the focused one in kKeyboardOrder; None past
+    // either end.
+    Part nextFocus(bool forward) const;
+
     // Mouse input in control coordinates. A press returns whether the bar took it.
     bool mousePress(QPoint point);
     void mouseMove(QPoint point);
@@ -105,6 +118,7 @@ private:
     BarLayout layout_;
     bool fullScreen_ = false;
     Part dragging_ = Part::None;
+    Part focused_ = Part::None;
     double dragPosition_ = 0;
     // Where a seek by drag was let go, shown until the engine reports a position.
     std::optional<double> landing_;

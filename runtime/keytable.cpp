@@ -69,6 +69,11 @@ QString KeyToolTip(std::initializer_list<PlayerAction> actions, bool on) {
     return QStringLiteral("%1 (%2)").arg(text, keys.join(u'/'));
 }
 
+QString ToolTipName(PlayerAction action, bool on) {
+    const KeyBinding *first = FirstOf(action);
+    return first ? Translated(first->toolTip, on) : QString();
+}
+
 QKeyCombination FirstKey(PlayerAction action) {
     const KeyBinding *first = FirstOf(action);
     return first ? first->key : QKeyCombination();

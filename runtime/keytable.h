@@ -47,6 +47,10 @@ struct KeyBinding {
     ActionName menuText = {};
 };
 
+// How far Up and Down, the wheel and the volume slider's steps turn the volume, in percent
+// points.
+inline constexpr int kVolumeStepPoints = 5;
+
 // Every key the control answers, in the order the manual page lists them; the first key of
 // an action is the one its tip and its menu item name. Shift appears only where it changes
 // the action.
@@ -100,6 +104,9 @@ QString KeyName(QKeyCombination key);
 // The bar's tip for the first of actions, in the state given, followed by the first key of
 // each of actions: "Pause (Space)", "Volume: %1 % (Up/Down)".
 QString KeyToolTip(std::initializer_list<PlayerAction> actions, bool on = false);
+
+// What the bar's tip calls action in the state given, without its key: "Pause".
+QString ToolTipName(PlayerAction action, bool on = false);
 
 // The first key of action: the one its tip and its menu item show.
 QKeyCombination FirstKey(PlayerAction action);

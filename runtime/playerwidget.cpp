@@ -5,6 +5,8 @@
 #include "mprisservice.h"
 #include "playersession.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +28,8 @@ namespace runtime {
 namespace {
 
 // What the keys do beyond the player movie's own seek steps.
-constexpr double kJumpSeconds = 10;  // J and L
-constexpr double kPageSeconds = 60;  // Page Up and Page Down
-constexpr int kVolumeStepPoints = 5; // Up and Down, in percent points
+constexpr double kJumpSeconds = 10; // J and L
+constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Text over the video area (a message, a file's name) and its margins, sized to the area.
 const QColor kAreaText(0xf0, 0xf0, 0xf0);
@@ -114,6 +116,8 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     : QWidget(owner)
     , version_(version)
     , bar_(player_.model()) {
+    // Before anything (the name set below) has Qt make the control's interface.
+    AccessibleBar::installFactory();
     setFocusPolicy(Qt::StrongFocus);
     // Right presses open our own menu in mousePressEvent; no separate context-menu event.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -122,6 +126,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     // Moves without a button pressed too, for the time under the pointer on the seek bar.
     setMouseTracking(true);
     bar_.setControlSize(size());
+    accessible_ = std::make_unique<AccessibleBar>(*this);
 
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
     connect(&bar_, &ControlBar::playPauseClicked, &player_, &MoviePlayer::togglePause);
@@ -151,7 +156,10 @@ void PlayerWidget::followPlaying(bool playing) {
         awake_.reset();
 }
 
-PlayerWidget::~PlayerWidget() = default;
+PlayerWidget::~PlayerWidget() {
+    // The parts go first: what asks for them while the widget is torn down finds none.
+    accessible_.reset();
+}
 
 QSize PlayerWidget::videoPixels() const {
     const QRect video = bar_.layout().video;
@@ -165,15 +173,14 @@ void PlayerWidget::renderFrame() {
 }
 
 void PlayerWidget::onViewChanged() {
-    // Screen readers read the message too, and the name shown for a file with sound alone.
-    const PlaybackModel &model = player_.model();
-    setAccessibleDescription(model.showsSoundPicture() ? model.videoName() : model.message());
     update(bar_.layout().video);
 }
 
 void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
+    if (accessible_)
+        accessible_->sizeChanged();
 }
 
 bool PlayerWidget::event(QEvent *event) {
@@ -220,7 +227,7 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
         }
     }
     if (event->rect().intersects(layout.bar))
-        PaintControlBar(p, bar_);
+        PaintControlBar(p, bar_, BarPalette(palette()));
 }
 
 void PlayerWidget::mousePressEvent(QMouseEvent *event) {
@@ -229,6 +236,8 @@ void PlayerWidget::mousePressEvent(QMouseEvent *event) {
         openMenu(event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton) {
         sawFirstPress_ = true;
+        // The ring shows where the keyboard is only while the keyboard moves it.
+        moveFocus(ControlBar::Part::None);
         if (!bar_.mousePress(pos) && bar_.layout().video.contains(pos))
             player_.togglePause();
         followPointedTime(pos, event->globalPosition().toPoint());
@@ -307,7 +316,119 @@ void PlayerWidget::followPointedTime(QPoint pos, QPoint globalPos) {
     }
 }
 
+void PlayerWidget::pressPart(ControlBar::Part part) {
+    switch (part) {
+    case ControlBar::Part::PlayPause:
+        player_.togglePause();
+        break;
+    case ControlBar::Part::Mute:
+        player_.toggleMute();
+        break;
+    case ControlBar::Part::FullScreen: {
+        // The host switches full screen when it sees a click on the button, before the
+        // control does; a click through the window reaches it as the mouse's does. Queued: the
+        // switch replaces this control.
+        QWindow *handle = window()->windowHandle();
+        if (!handle)
+            break;
+        const QPointF inWindow = mapTo(window(), bar_.partRect(part).center());
+        const QPointF global = mapToGlobal(bar_.partRect(part).center());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                handle,
+                new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PlayerWidget::stepPart(ControlBar::Part part, int direction) {
+    if (part == ControlBar::Part::Seek)
+        player_.seekBy(direction * player_.seekStep());
+    else if (part == ControlBar::Part::Volume)
+        player_.changeVolume(direction * kVolumeStepPoints);
+}
+
+void PlayerWidget::setPartValue(ControlBar::Part part, double value) {
+    if (part == ControlBar::Part::Seek) {
+        player_.seekTo(std::clamp(value, 0.0, std::max(model().duration(), 0.0)));
+    } else if (part == ControlBar::Part::Volume) {
+        player_.setVolume(int(std::lround(std::clamp(value, 0.0, 100.0))));
+        player_.settleVolume();
+    }
+}
+
+void PlayerWidget::moveFocus(ControlBar::Part part) {
+    if (part == bar_.focusedPart())
+        return;
+    bar_.setFocusedPart(part);
+    if (accessible_)
+        accessible_->focusMoved();
+}
+
+void PlayerWidget::focusInEvent(QFocusEvent *event) {
+    // Tabbed into: the keyboard starts on the bar's first part, or its last going back.
+    if (event->reason() == Qt::TabFocusReason)
+        moveFocus(bar_.nextFocus(true));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        moveFocus(bar_.nextFocus(false));
+    QWidget::focusInEvent(event);
+}
+
+void PlayerWidget::focusOutEvent(QFocusEvent *event) {
+    moveFocus(ControlBar::Part::None);
+    QWidget::focusOutEvent(event);
+}
+
+bool PlayerWidget::focusNextPrevChild(bool next) {
+    if (hasFocus()) {
+        const ControlBar::Part part = bar_.nextFocus(next);
+        if (part != ControlBar::Part::None) {
+            moveFocus(part);
+            return true;
+        }
+    }
+    // Past the last part: out of the control, or around to no part when nothing else takes
+    // the focus.
+    moveFocus(ControlBar::Part::None);
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool PlayerWidget::keyOnFocusedPart(const QKeyEvent &event) {
+    const ControlBar::Part part = bar_.focusedPart();
+    if (part == ControlBar::Part::None || event.modifiers() != Qt::NoModifier)
+        return false;
+    const bool slider = part == ControlBar::Part::Seek || part == ControlBar::Part::Volume;
+    switch (event.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (slider)
+            return false;
+        pressPart(part);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        if (!slider)
+            return false;
+        stepPart(part, event.key() == Qt::Key_Right || event.key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PlayerWidget::keyPressEvent(QKeyEvent *event) {
+    if (keyOnFocusedPart(*event)) {
+        event->accept();
+        return;
+    }
     const KeyBinding *binding = FindKey(event->key(), event->modifiers());
     if (!binding) {
         QWidget::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessiblebar.h"
 #include "controlbar.h"
 #include "movieplayer.h"
 #include "runtimeversion.h"
@@ -28,6 +29,18 @@ public:
     const ControlBar &bar() const { return bar_; }
     // The context menu while it is open.
     QMenu *menu() const { return menu_.get(); }
+    // What assistive technology sees of the control; null once the control is going.
+    const AccessibleBar *accessible() const { return accessible_.get(); }
+
+    // What a click on a button of the bar does: the bar's own buttons act at once; the
+    // full-screen button is clicked through the window, where the host looks for it.
+    void pressPart(ControlBar::Part part);
+    // What the keys do to a slider of the bar: steps the position by the movie's seek step,
+    // or the volume by kVolumeStepPoints; direction is 1 or -1.
+    void stepPart(ControlBar::Part part, int direction);
+    // Sets a slider of the bar as a drag lets it go: the position in seconds, the volume in
+    // percent, remembered as a drag's is.
+    void setPartValue(ControlBar::Part part, double value);
 
 protected:
     bool event(QEvent *event) override;
@@ -40,6 +53,10 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Tab and Shift+Tab move between the bar's parts before they leave the control.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The video area's size in device pixels, the size frames are rendered at.
@@ -49,6 +66,9 @@ private:
     void followPlaying(bool playing);
     void openMenu(QPoint globalPos);
     void showAbout();
+    // A key for the part of the bar the keyboard is on; whether it took it.
+    bool keyOnFocusedPart(const QKeyEvent &event);
+    void moveFocus(ControlBar::Part part);
     // Shows the time under the pointer in a tip that follows it while it hovers over or drags
     // the seek bar, and takes the tip away once it leaves.
     void followPointedTime(QPoint pos, QPoint globalPos);
@@ -56,6 +76,8 @@ private:
     RuntimeVersion version_;
     MoviePlayer player_;
     ControlBar bar_;
+    // Goes before the bar and the player it reads.
+    std::unique_ptr<AccessibleBar> accessible_;
     std::unique_ptr<QMenu> menu_;
     // Keeps the screen awake while the movie plays.
     std::optional<ScreenAwake::Hold> awake_;

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -172,7 +173,7 @@ private slots:
     }
 
     // The focus target passes the focus on and is nothing else: once a movie is open, Tab keeps
-    // the focus on the player, and assistive technology finds no "Button1" to announce.
+    // the focus on the player, and assistive technology finds no "Button1" anywhere.
     void focusTargetStaysUnseen() {
         beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
         auto form = ShownForm();
@@ -186,17 +187,20 @@ private slots:
         QTest::keyClick(form->windowHandle(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), control);
 
+        // Not there at all, not even as an invisible object: some screen readers read those.
         QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(form.get())};
         QStringList shown;
         while (!pending.isEmpty()) {
             QAccessibleInterface *node = pending.takeFirst();
-            if (!node || node->state().invisible)
-                continue;
+            QVERIFY(node);
+            QVERIFY(node->object() != form->Button1);
             shown.append(node->text(QAccessible::Name));
-            for (int i = 0; i < node->childCount(); ++i)
+            for (int i = 0; i < node->childCount(); ++i) {
                 pending.append(node->child(i));
+                QCOMPARE(node->indexOfChild(node->child(i)), i);
+            }
         }
-        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.contains(QStringLiteral("Open FLV file...")), qPrintable(shown.join(u',')));
         QVERIFY2(!shown.contains(QStringLiteral("Button1")), qPrintable(shown.join(u',')));
     }
 

@@ -96,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QPainter painter(&picture);
     painter.translate(64 - std::max(controlSize.width(), 0),
                       32 - std::max(controlSize.height(), 0));
-    runtime::PaintControlBar(painter, bar);
+    runtime::PaintControlBar(painter, bar, runtime::OwnBarPalette());
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMap>
+#include <QPainter>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -222,6 +224,98 @@ private slots:
     }
 
     // Painted by the real control at narrow sizes: outside the parts shown, the bar is bare.
+    // At 1, 1.5 and 2 device pixels to the logical one the bar's edges stay sharp: each device
+    // pixel of the full-screen face and of the volume, with a logical pixel around them, is one
+    // of the colours drawn there, none a blur of two.
+    void drawsCrisplyAtAnyDensity_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void drawsCrisplyAtAnyDensity() {
+        QFETCH(double, ratio);
+        runtime::PlaybackModel model;
+        model.setVolume(60);
+        ControlBar bar(model);
+        const QSize size(480, 60);
+        bar.setControlSize(size);
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        runtime::PaintControlBar(painter, bar, runtime::OwnBarPalette());
+        painter.end();
+        using namespace runtime::barcolors;
+        const QList<std::pair<QRect, QSet<QRgb>>> areas{
+            {bar.layout().fullScreen, {kBackground.rgb(), kFace.rgb(), kIcon.rgb()}},
+            {bar.layout().volume, {kBackground.rgb(), kIcon.rgb(), kBuffered.rgb()}}};
+        for (const auto &[part, colours] : areas) {
+            const QRectF around = QRectF(part.adjusted(-1, -1, 1, 1));
+            const QRect device(QPoint(int(std::floor(around.left() * ratio)),
+                                      int(std::floor(around.top() * ratio))),
+                               QPoint(int(std::ceil(around.right() * ratio)) - 1,
+                                      int(std::ceil(around.bottom() * ratio)) - 1));
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                for (int x = device.left(); x <= device.right(); ++x)
+                    QVERIFY2(colours.contains(image.pixel(x, y)),
+                             qPrintable(QString("%1,%2: %3")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(QColor(image.pixel(x, y)).name())));
+        }
+    }
+
+    // The bar's colours under the desktop's palette: a dark or high-contrast black theme gives
+    // its own, a light one leaves the bar its dark look, and a palette whose text would not
+    // read is not followed. Either way the times read against the bar.
+    void followsTheDesktopsPalette_data() {
+        QTest::addColumn<QPalette>("desktop");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("light") << QApplication::palette() << false;
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+        dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3b));
+        dark.setColor(QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+        dark.setColor(QPalette::Mid, QColor(0x55, 0x5a, 0x5f));
+        dark.setColor(QPalette::Light, QColor(0x40, 0x45, 0x4a));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        QTest::newRow("dark") << dark << true;
+        QPalette contrast;
+        contrast.setColor(QPalette::Window, Qt::black);
+        contrast.setColor(QPalette::WindowText, Qt::yellow);
+        contrast.setColor(QPalette::Button, Qt::black);
+        contrast.setColor(QPalette::ButtonText, Qt::white);
+        contrast.setColor(QPalette::Base, Qt::black);
+        contrast.setColor(QPalette::Mid, Qt::gray);
+        contrast.setColor(QPalette::Light, Qt::white);
+        contrast.setColor(QPalette::Highlight, Qt::cyan);
+        QTest::newRow("high contrast") << contrast << true;
+        QPalette unreadable = dark;
+        unreadable.setColor(QPalette::WindowText, QColor(0x44, 0x48, 0x4c));
+        QTest::newRow("dark with unreadable text") << unreadable << false;
+    }
+    void followsTheDesktopsPalette() {
+        QFETCH(QPalette, desktop);
+        QFETCH(bool, followed);
+        runtime::PlayerWidget control({10, 0}, nullptr);
+        control.setPalette(desktop);
+        control.resize(480, 60);
+        const QImage shot = control.grab().toImage();
+        const BarLayout &l = control.bar().layout();
+        const QColor background = shot.pixelColor(l.bar.left() + 1, l.bar.bottom());
+        QCOMPARE(background,
+                 followed ? desktop.color(QPalette::Window) : runtime::barcolors::kBackground);
+        // The clearest pixel of "0:00" against the bar.
+        double clearest = 1;
+        for (int y = l.elapsed.top(); y <= l.elapsed.bottom(); ++y)
+            for (int x = l.elapsed.left(); x <= l.elapsed.right(); ++x)
+                clearest =
+                    std::max(clearest, runtime::ContrastRatio(shot.pixelColor(x, y), background));
+        QCOMPARE_GE(clearest, 7.0);
+    }
+
     void drawsNothingOutsideItsParts_data() {
         QTest::addColumn<QSize>("size");
         for (const int width : {480, 217, 216, 196, 152, 110, 77, 76, 40, 33, 20, 1}) {

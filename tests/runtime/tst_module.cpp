@@ -4,6 +4,7 @@
 #include "beside.h"
 #include "olecontrol.h"
 
+#include <QAccessible>
 #include <QLibrary>
 #include <QPointer>
 #include <QTest>
@@ -119,14 +120,17 @@ private slots:
         QVERIFY(!control->invoke("LoadMovie", {0, url}).failed());
         QTRY_COMPARE_GT_WITH_TIMEOUT(qRed(window->grab().toImage().pixel(240, 130)), 200,
                                      kPlayBound);
-        QCOMPARE(window->accessibleDescription(), QString());
+        // A screen reader is told the file's name, and what cannot be played.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(accessible->text(QAccessible::Description), QString("red.flv"));
 
         // A problem shows in the control and is named there; the call itself succeeds.
         const QString missing = QStringLiteral("file://" KESTROW_SOURCE_DIR "/resources/play.swf"
                                                "?file=file:///nowhere/gone.flv");
         QVERIFY(!control->invoke("LoadMovie", {0, missing}).failed());
-        QTRY_COMPARE_WITH_TIMEOUT(window->accessibleDescription(),
-                                  "Cannot play \"gone.flv\": the file does not exist.", kPlayBound);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            accessible->child(accessible->childCount() - 1)->text(QAccessible::Name),
+            "Cannot play \"gone.flv\": the file does not exist.", kPlayBound);
     }
 };
 

@@ -12,7 +12,9 @@
 #include "playerrig.h"
 #include "playersession.h"
 #include "playerwidget.h"
+#include "soundserver.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,37 +94,10 @@ QString ToolTipAt(QWidget &widget, QPoint point) {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
-// engine that finds a sound output that opens. Stopped by its process id.
-class SoundServer {
-public:
-    SoundServer() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), dir_.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
-        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.path());
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("pulseaudio"),
-                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                        QStringLiteral("--log-level=error"),
-                        QStringLiteral("--load=module-null-sink"),
-                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
-                                       "socket=") +
-                            socket()});
-    }
-    ~SoundServer() {
-        process_.kill();
-        process_.waitForFinished(kHangGuardMs);
-    }
-    QString socket() const { return dir_.filePath(QStringLiteral("native")); }
-    bool listens() const { return QFileInfo(socket()).exists(); }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-};
+// What a screen reader is told the control shows.
+QString AccessibleDescription(Rig &rig) {
+    return QAccessible::queryAccessibleInterface(&rig.widget())->text(QAccessible::Description);
+}
 
 QMessageBox *VisibleMessageBox() {
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -195,8 +170,8 @@ private slots:
         QVERIFY(!rig.model().showsPlayOverlay());
     }
 
-    // A file with sound alone shows its name under a picture of sound, and tells a screen
-    // reader the name; a video shows itself.
+    // A file with sound alone shows its name under a picture of sound; a video shows itself.
+    // Either way a screen reader is told the file's name.
     void showsTheNameOfASoundOnlyFile_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("name");
@@ -224,11 +199,11 @@ private slots:
         if (!soundOnly) {
             QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
             QVERIFY(!rig.model().showsSoundPicture());
-            QCOMPARE(rig.widget().accessibleDescription(), QString());
+            QCOMPARE(AccessibleDescription(rig), name);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsSoundPicture(), kHangGuardMs);
-        QCOMPARE(rig.widget().accessibleDescription(), name);
+        QCOMPARE(AccessibleDescription(rig), name);
 
         QCOMPARE(shot.size(), rig.widget().size()); // one device pixel per logical one here
         const QRect video = rig.bar().layout().video;
@@ -421,7 +396,11 @@ private slots:
                                 : PlayerUrl(video, true, movie.isEmpty() ? ShippedMovie() : movie);
         rig.load(url);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
-        QCOMPARE(rig.widget().accessibleDescription(), message);
+        // Read out too: the last of the control's accessible children, an alert.
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&rig.widget());
+        QAccessibleInterface *alert = control->child(control->childCount() - 1);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), message);
         QVERIFY(!rig.model().playable());
         QVERIFY(rig.player().frame().isNull());
         // The message is drawn: the video area is not plain black.

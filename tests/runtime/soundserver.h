@@ -1,0 +1,42 @@
+#pragma once
+
+// A sound server of the test's own, for tests of a control whose sound can be heard.
+
+#include "bounds.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
+// engine that finds a sound output that opens. Stopped by its process id.
+class SoundServer {
+public:
+    SoundServer() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), dir_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.path());
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                        QStringLiteral("--log-level=error"),
+                        QStringLiteral("--load=module-null-sink"),
+                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
+                                       "socket=") +
+                            socket()});
+    }
+    ~SoundServer() {
+        process_.kill();
+        process_.waitForFinished(kAnswerBound);
+    }
+    QString socket() const { return dir_.filePath(QStringLiteral("native")); }
+    bool listens() const { return QFileInfo(socket()).exists(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
