@@ -38,20 +38,23 @@ std::int64_t NowMs() {
     return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + 1;
 }
 
+// A request while the program ends already: the rest of the first burst is let go. A later
+// one means now, with the status a shell gives a killed program: tearing the player down may
+// take long or hang on a stuck sound server. Also the handler once the program has torn down,
+// which may well be before a burst is over.
+void Again(int signal) {
+    const std::int64_t first = gFirstRequestMs.load();
+    if (first != 0 && NowMs() - first < kBurstMs)
+        return;
+    ::_exit(128 + signal);
+}
+
 void Wake(int signal) {
-    // Ending already: tearing the player down may take long or hang on a stuck sound server,
-    // and a later request means now, with the status a shell gives a killed program. Only
-    // the rest of the first burst is no new request. Handlers may run at once on several
-    // threads: the first request is the one that stores its time.
-    const std::int64_t now = NowMs();
+    // Handlers may run at once on several threads: the first request is the one that stores
+    // its time.
     std::int64_t first = 0;
-    if (gEnding || !gFirstRequestMs.compare_exchange_strong(first, now)) {
-        if (first == 0)
-            first = gFirstRequestMs.load();
-        if (first != 0 && now - first < kBurstMs)
-            return;
-        ::_exit(128 + signal);
-    }
+    if (gEnding || !gFirstRequestMs.compare_exchange_strong(first, NowMs()))
+        return Again(signal);
     gEnding = 1;
     const int saved = errno;
     const char byte = 1;
@@ -87,8 +90,9 @@ bool TerminationSignals::Ending() {
 }
 
 TerminationSignals::~TerminationSignals() {
+    // Nothing is left to wake; the default action would end the process by the signal.
     struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = &Again;
     sigemptyset(&action.sa_mask);
     for (int signal : kSignals)
         sigaction(signal, &action, nullptr);

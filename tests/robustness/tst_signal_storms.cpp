@@ -94,9 +94,12 @@ private slots:
         for (int i = 0; i < kStorm; ++i)
             QCOMPARE(::kill(pid_t(program_->Pid()), kinds.at(i % kinds.size())), 0);
         QVERIFY(program_->Process().waitForFinished(desk::kWindowBound));
-        QCOMPARE(program_->Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program_->Process().exitCode(), 0);
         const QString said = program_->ErrorOutput();
+        QVERIFY2(program_->Process().exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("ended by signal %1; it wrote:\n%2")
+                                .arg(program_->Process().exitCode())
+                                .arg(said)));
+        QCOMPARE(program_->Process().exitCode(), 0);
         QVERIFY2(said.isEmpty(), qPrintable(said));
         // Nothing lost, nothing left half-written beside the file.
         const QSettings settings(SettingsFile(config_->path()), QSettings::IniFormat);
