@@ -30,6 +30,9 @@ packages=(
     clang libclang-rt-14-dev
     # a private session bus for the tests of the desktop's media controls and screen saver
     dbus-daemon dbus-session-bus-common
+    # the desktop's accessibility bus (its launcher and registry) and the AT-SPI client library
+    # with its Python binding, through which the tests read the program as a screen reader does
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
     "$@"
 )
 

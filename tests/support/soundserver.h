@@ -1,16 +1,14 @@
 #pragma once
 
-// A sound server of the test's own, for tests of a control whose sound can be heard.
+// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
+// engine that finds a sound output that opens. Stopped by its process id.
 
 #include "bounds.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-// A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an
-// engine that finds a sound output that opens. Stopped by its process id.
 class SoundServer {
 public:
     SoundServer() {
@@ -33,8 +31,13 @@ public:
         process_.kill();
         process_.waitForFinished(kAnswerBound);
     }
+    SoundServer(const SoundServer &) = delete;
+    SoundServer &operator=(const SoundServer &) = delete;
+
     QString socket() const { return dir_.filePath(QStringLiteral("native")); }
     bool listens() const { return QFileInfo(socket()).exists(); }
+    // "PULSE_SERVER=..." for a program's environment.
+    QString environment() const { return QStringLiteral("PULSE_SERVER=unix:") + socket(); }
 
 private:
     QTemporaryDir dir_;
