@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,17 +18,43 @@ namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Requests this soon after the first are the same request: a storm of them from one sender, or
+// SIGTERM and SIGHUP sent together at a session's end.
+constexpr std::int64_t kBurstMs = 1000;
 
 // The write end is what the handler sees; one process, one pair.
 int gWake[2] = {-1, -1};
 // Set by the first request to end, and once the event loop is on its way out.
 volatile std::sig_atomic_t gEnding = 0;
+// When the first request by a signal came, in milliseconds of the monotonic clock; 0 while
+// none has.
+std::atomic<std::int64_t> gFirstRequestMs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in a signal handler");
+
+// Never 0 (the clock starts near 0 at boot).
+std::int64_t NowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 + 1;
+}
+
+// A request while the program ends already: the rest of the first burst is let go. A later
+// one means now, with the status a shell gives a killed program: tearing the player down may
+// take long or hang on a stuck sound server. Also the handler once the program has torn down,
+// which may well be before a burst is over.
+void Again(int signal) {
+    const std::int64_t first = gFirstRequestMs.load();
+    if (first != 0 && NowMs() - first < kBurstMs)
+        return;
+    ::_exit(128 + signal);
+}
 
 void Wake(int signal) {
-    // Ending already: tearing the player down may take long or hang on a stuck sound server,
-    // and a second request means now, with the status a shell gives a killed program.
-    if (gEnding)
-        ::_exit(128 + signal);
+    // Handlers may run at once on several threads: the first request is the one that stores
+    // its time.
+    std::int64_t first = 0;
+    if (gEnding || !gFirstRequestMs.compare_exchange_strong(first, NowMs()))
+        return Again(signal);
     gEnding = 1;
     const int saved = errno;
     const char byte = 1;
@@ -61,8 +90,9 @@ bool TerminationSignals::Ending() {
 }
 
 TerminationSignals::~TerminationSignals() {
+    // Nothing is left to wake; the default action would end the process by the signal.
     struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = &Again;
     sigemptyset(&action.sa_mask);
     for (int signal : kSignals)
         sigaction(signal, &action, nullptr);

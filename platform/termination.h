@@ -11,7 +11,9 @@ namespace platform {
 // window is closed, so its controls are torn down in order, and the event loop ends with
 // status 0. The handler only wakes the event loop, which does the work. A further request
 // while the program ends, by a signal or by its window, ends the process at once with status
-// 128 plus the signal's number.
+// 128 plus the signal's number, also once the program has torn down; requests within a second
+// of the first that came by a signal (a storm from one sender, or SIGTERM and SIGHUP together)
+// are that one request.
 class TerminationSignals : public QObject {
 public:
     explicit TerminationSignals(QObject *parent);

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,6 +75,17 @@ void Write(const QString &path, Loudness loudness) {
         qCDebug(lcRuntime) << "the volume could not be saved in" << path;
 }
 
+// The memory in use, for the end of a process that exits with its event loop still running
+// (Qt does so when the display goes away): nothing is torn down then, so what still waits
+// is written on the way out.
+LoudnessMemory *gInUse = nullptr;
+
+void FlushAtExit() {
+    // Only from its own thread: an exit from another one leaves it alone.
+    if (gInUse && gInUse->thread() == QThread::currentThread())
+        gInUse->flush();
+}
+
 } // namespace
 
 LoudnessMemory::LoudnessMemory(QObject *parent)
@@ -85,6 +98,8 @@ LoudnessMemory::LoudnessMemory(QObject *parent)
 
 LoudnessMemory::~LoudnessMemory() {
     flush();
+    if (gInUse == this)
+        gInUse = nullptr;
 }
 
 void LoudnessMemory::flush() {
@@ -124,6 +139,11 @@ void LoudnessMemory::chooseMuted(bool muted) {
 void LoudnessMemory::choose(Loudness loudness) {
     chosen_ = loudness;
     quiet_.start();
+    // Registered after the settings file was first read, so that it runs before what Qt made
+    // for reading it is gone: the last to register runs first.
+    static const bool registered = std::atexit(&FlushAtExit) == 0;
+    if (registered)
+        gInUse = this;
 }
 
 void LoudnessMemory::settle() {

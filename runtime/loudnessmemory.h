@@ -25,8 +25,9 @@ struct Loudness {
 // after kQuietMs without a change. A value the file already holds is never written again.
 // Writes happen on a thread of their own, one at a time, and replace the file as a whole, so
 // a failed write leaves the old file. Only a regular file is read: anything else in its place
-// (a folder, a FIFO, a device) reads as nothing chosen and is never written over. GUI thread
-// only, but for the writes.
+// (a folder, a FIFO, a device) reads as nothing chosen and is never written over. A process
+// that exits without tearing down (as Qt ends it when the display goes away) still writes
+// what waits. GUI thread only, but for the writes.
 class LoudnessMemory : public QObject {
     Q_OBJECT
 public:

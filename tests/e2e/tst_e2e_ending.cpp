@@ -3,7 +3,7 @@
 // SDL (whose audio start would otherwise take the program's signals for itself), SIGTERM,
 // SIGINT and SIGHUP each close it as closing its window does, with status 0. A second request
 // while it ends, with a player that takes long to be torn down, ends it at once with the status
-// a shell gives a program the signal killed.
+// a shell gives a program the signal killed. (Storms of requests are in the robustness tests.)
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -13,6 +13,13 @@
 
 using desk::Desk;
 using desk::Platform;
+
+namespace {
+
+// Past the second after a first request in which further requests are the same one.
+constexpr int kLaterRequestMs = 1500;
+
+} // namespace
 
 class TestE2eEnding : public QObject {
     Q_OBJECT
@@ -79,6 +86,9 @@ private slots:
         QCOMPARE(::kill(pid_t(pid), first), 0);
         // Ending: the window is gone, the player is being torn down.
         QTRY_VERIFY_WITH_TIMEOUT(desk.windowsOf(pid).isEmpty(), desk::kWindowBound);
+        // A request of its own, not the rest of a burst with the first (which the program
+        // takes as the first): a person asking again once the program has not ended.
+        QTest::qWait(kLaterRequestMs);
         QCOMPARE(run.process.state(), QProcess::Running);
         QCOMPARE(::kill(pid_t(pid), second), 0);
         QVERIFY(run.process.waitForFinished(desk::kWindowBound));

@@ -1,0 +1,45 @@
+#include "told.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace robust {
+
+namespace {
+
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+QString Service(qint64 pid) {
+    return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(pid);
+}
+
+QVariant Told(const SessionBus &bus, qint64 pid, const QString &name) {
+    return bus.property(Service(pid), kPath, kPlayer, name);
+}
+
+} // namespace
+
+qlonglong PositionTold(const SessionBus &bus, qint64 pid) {
+    return Told(bus, pid, QStringLiteral("Position")).toLongLong();
+}
+
+int VolumeTold(const SessionBus &bus, qint64 pid) {
+    const QVariant volume = Told(bus, pid, QStringLiteral("Volume"));
+    return volume.isValid() ? qRound(volume.toDouble() * 100) : -1;
+}
+
+} // namespace robust
+
+namespace robust {
+
+bool AskVolume(SessionBus &bus, qint64 pid, int percent) {
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        Service(pid), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
+    set << kPlayer << QStringLiteral("Volume")
+        << QVariant::fromValue(QDBusVariant(QVariant(percent / 100.0)));
+    return bus.connection().call(set).type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace robust

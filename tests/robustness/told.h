@@ -1,0 +1,19 @@
+#pragma once
+
+// What the program tells the desktop's media controls on a test's private session bus about
+// the movie it plays: read from outside, on either platform, as a panel reads it.
+
+#include "sessionbus.h"
+
+#include <QtGlobal>
+
+namespace robust {
+
+// The position in microseconds, or 0 when the program does not answer.
+qlonglong PositionTold(const SessionBus &bus, qint64 pid);
+// The volume in percent, or -1 when the program does not answer.
+int VolumeTold(const SessionBus &bus, qint64 pid);
+// Asks for a volume in percent, as a panel's slider does; whether the program took the call.
+bool AskVolume(SessionBus &bus, qint64 pid, int percent);
+
+} // namespace robust

@@ -1,0 +1,180 @@
+// The real program plays a movie while its settings cannot be written: the settings folder is
+// read-only, its file system is full, or the settings folder's place (XDG_CONFIG_HOME) is a
+// file. The movie plays with the remembered volume (the default one where nothing can be
+// read), a volume change by key takes effect, and the program closes promptly and quietly;
+// the settings file that was there is left byte for byte as it was, and nothing is left
+// beside it. A writable folder, where the same change reaches the file, shows that the change
+// is asked to be written. One platform: writing the settings is the same on both.
+
+#include "desk.h"
+#include "deskprogram.h"
+#include "sessionbus.h"
+#include "testmain.h"
+#include "told.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using desk::Desk;
+using desk::Platform;
+
+namespace {
+
+enum class Fault { None, ReadOnly, Full, ConfigHomeIsFile };
+
+const QByteArray kSettings = "[General]\nvolume=40\nmuted=false\n";
+
+bool Run(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(desk::kAnswerBound) &&
+           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray ReadFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A small file system of the test's own at a folder (tmpfs), taken away with the test.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString &at, const char *size)
+        : at_(at) {
+        mounted_ =
+            Run(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), at});
+    }
+    ~SmallFileSystem() {
+        if (mounted_)
+            Run(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() {
+        return Run(QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), at_});
+    }
+
+private:
+    QString at_;
+    bool mounted_ = false;
+};
+
+// Fills the file system of a folder to its last byte.
+bool Fill(const QString &folder) {
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    return filler.write("x", 1) <= 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestSettingsFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(bus_.ready());
+        QVERIFY(runtime_.isValid());
+    }
+
+    void playsWhileSettingsCannotBeWritten_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("a writable folder") << Fault::None;
+        QTest::newRow("the settings folder read-only") << Fault::ReadOnly;
+        QTest::newRow("a full file system") << Fault::Full;
+        QTest::newRow("XDG_CONFIG_HOME a file") << Fault::ConfigHomeIsFile;
+    }
+    void playsWhileSettingsCannotBeWritten() {
+        QFETCH(Fault, fault);
+        Desk &desk = Desk::Of(Platform::X11);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QString configHome = home.filePath(QStringLiteral("config"));
+        const QString folder = configHome + QStringLiteral("/kestrow");
+        QString settingsFile = folder + QStringLiteral("/kestrow.conf");
+        QVERIFY(QDir().mkpath(folder));
+
+        // Root writes through any permission: only a file system that refuses holds. Others
+        // are held back by the folder's permissions.
+        const bool root = ::geteuid() == 0;
+        std::optional<SmallFileSystem> small;
+        if (fault == Fault::Full || (fault == Fault::ReadOnly && root)) {
+            small.emplace(folder, "16k");
+            if (!small->mounted())
+                QSKIP("a file system of the test's own needs root and mount");
+        }
+        const auto writable = QFile::permissions(folder);
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, writable); });
+        if (fault == Fault::ConfigHomeIsFile) {
+            configHome = home.filePath(QStringLiteral("not-a-folder"));
+            settingsFile = configHome;
+        }
+        QVERIFY(WriteFile(settingsFile, kSettings));
+        if (fault == Fault::ReadOnly && root)
+            QVERIFY(small->makeReadOnly());
+        if (fault == Fault::ReadOnly && !root)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (fault == Fault::Full)
+            QVERIFY(Fill(folder));
+        const QStringList besides = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        desk::Start start;
+        start.arguments = {beside::Fixture("moving.flv")};
+        // A runtime folder of its own: without one, Qt warns, and the program is to say nothing.
+        start.environment = {bus_.environment(), QStringLiteral("XDG_CONFIG_HOME=") + configHome,
+                             QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path()};
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
+                                     desk::kPictureBound);
+        // The remembered volume where the file could be read; the movie's own where not.
+        const int volume = fault == Fault::ConfigHomeIsFile ? 100 : 40;
+        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), volume);
+        desk.activate(window);
+        desk.key(QStringLiteral("Down"));
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), volume - 5,
+                                  desk::kAnswerBound);
+        // Closing writes what was chosen, or tries to.
+        QVERIFY(program.Close(window));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
+        const QString said = program.ErrorOutput();
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+
+        if (fault == Fault::None) {
+            const QSettings settings(settingsFile, QSettings::IniFormat);
+            QCOMPARE(settings.value(QStringLiteral("volume")).toInt(), 35);
+        } else {
+            QCOMPARE(ReadFile(settingsFile), kSettings);
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), besides);
+    }
+
+private:
+    SessionBus bus_;
+    QTemporaryDir runtime_;
+};
+
+KESTROW_TEST_MAIN(TestSettingsFaults)
+#include "tst_settings_faults.moc"
