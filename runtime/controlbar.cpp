@@ -25,7 +25,7 @@ QRect Span(int left, int top, int right, int bottom) {
 
 } // namespace
 
-BarLayout BarLayout::forSize(QSize control) {
+BarLayout BarLayout::forSize(QSize control, bool floating) {
     const int w = std::max(control.width(), 0);
     const int h = std::max(control.height(), 0);
     const int top = h - kHeight;
@@ -34,7 +34,7 @@ BarLayout BarLayout::forSize(QSize control) {
 
     BarLayout l;
     l.bar = QRect(0, top, w, kHeight);
-    l.video = QRect(0, 0, w, std::max(top, 0));
+    l.video = floating ? QRect(0, 0, w, h) : QRect(0, 0, w, std::max(top, 0));
     // Where the host looks for it, even where that lies partly outside the control.
     l.fullScreen = Span(w - 53, faceTop, w - 36, faceBottom);
     // Mute has the room right of the full-screen face to itself while it fits there whole.
@@ -148,10 +148,26 @@ void ControlBar::cancelDrag() {
 }
 
 void ControlBar::setControlSize(QSize size) {
-    layout_ = BarLayout::forSize(size);
+    controlSize_ = size;
+    layout_ = BarLayout::forSize(size, fullScreen_);
     // A part a narrower bar leaves out cannot keep the keyboard.
     if (!available(focused_))
         setFocusedPart(Part::None);
+}
+
+void ControlBar::setFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_)
+        return;
+    fullScreen_ = fullScreen;
+    layout_ = BarLayout::forSize(controlSize_, fullScreen_);
+}
+
+void ControlBar::setShown(bool shown) {
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    // Shown or gone, the bar's place is painted again: with the bar, or with the picture.
+    emit repaintNeeded(layout_.bar);
 }
 
 bool ControlBar::available(Part part) const {
@@ -195,6 +211,8 @@ ControlBar::Part ControlBar::nextFocus(bool forward) const {
 }
 
 ControlBar::Part ControlBar::hitTest(QPoint point) const {
+    if (!shown_)
+        return partRect(Part::FullScreen).contains(point) ? Part::FullScreen : Part::None;
     for (const Part part :
          {Part::FullScreen, Part::Mute, Part::Volume, Part::PlayPause, Part::Seek})
         if (partRect(part).contains(point))
@@ -255,7 +273,8 @@ void ControlBar::changed() {
     // The keyboard leaves a part that stopped doing anything (the sound went, the movie too).
     if (focused_ != Part::None && !available(focused_))
         focused_ = Part::None;
-    emit repaintNeeded(layout_.bar);
+    if (shown_)
+        emit repaintNeeded(layout_.bar);
 }
 
 double ControlBar::seekTimeAt(int x) const {
@@ -276,9 +295,10 @@ int ControlBar::volumeAt(int x) const {
 }
 
 bool ControlBar::mousePress(QPoint point) {
-    if (!layout_.bar.contains(point))
+    const Part part = hitTest(point);
+    if (part == Part::None)
         return false;
-    switch (hitTest(point)) {
+    switch (part) {
     case Part::PlayPause:
         emit playPauseClicked();
         break;

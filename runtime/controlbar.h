@@ -13,12 +13,13 @@ namespace runtime {
 // Where each part of the bar lies in a control of a given size, in the control's logical
 // pixels. The bar is kHeight high along the bottom; the full-screen button's face is
 // always the 18x17 square from (W-53, H-19) to (W-36, H-3), whatever the size. Parts never
-// overlap: in a narrow control those that do not fit are left out, their rects empty.
+// overlap: in a narrow control those that do not fit are left out, their rects empty. A
+// floating bar lies over the picture's bottom, and the picture fills the whole control.
 struct BarLayout {
     static constexpr int kHeight = 22;
 
     QRect bar;
-    QRect video; // the area above the bar
+    QRect video; // the area above the bar, or the whole control under a floating bar
     QRect playPause;
     QRect elapsed;
     QRect seek;      // where a click seeks
@@ -28,7 +29,7 @@ struct BarLayout {
     QRect mute;
     QRect volume;
 
-    static BarLayout forSize(QSize control);
+    static BarLayout forSize(QSize control, bool floating = false);
 };
 
 // "m:ss", or "h:mm:ss" when the time or the duration it belongs to is an hour or longer, so
@@ -67,8 +68,14 @@ public:
     QString timeText(double seconds) const;
 
     // Whether the window the control is in fills the screen: the full-screen button then
-    // leaves full screen, and its tip says how else to.
-    void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+    // leaves full screen, and its tip says how else to; the bar floats over the picture,
+    // which fills the whole control.
+    void setFullScreen(bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
+    // Whether the bar shows. A hidden bar takes no input and tells nothing, but on the
+    // full-screen face, which works as ever; elsewhere its place is the picture's.
+    void setShown(bool shown);
+    bool shown() const { return shown_; }
     // The play/pause button's face: pause while the movie plays.
     bool showsPause() const;
     // The position the bar shows: where the user drags to while dragging, and where the drag
@@ -115,8 +122,10 @@ private:
     void onPositionChanged();
 
     const PlaybackModel &model_;
+    QSize controlSize_;
     BarLayout layout_;
     bool fullScreen_ = false;
+    bool shown_ = true;
     Part dragging_ = Part::None;
     Part focused_ = Part::None;
     double dragPosition_ = 0;

@@ -143,6 +143,10 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followPlaying);
+    connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followWindow);
+    // The window tells when it enters or leaves full screen and when its pointer hides.
+    window()->installEventFilter(this);
+    followWindow();
     if (PlayerSession *session = PlayerSession::instance())
         session->mediaControls().follow(&player_, this);
 }
@@ -176,6 +180,34 @@ void PlayerWidget::onViewChanged() {
     update(bar_.layout().video);
 }
 
+bool PlayerWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window() &&
+        (event->type() == QEvent::WindowStateChange || event->type() == QEvent::CursorChange))
+        followWindow();
+    return QWidget::eventFilter(watched, event);
+}
+
+// In full screen the bar goes with the pointer: the window hides the pointer once it rests
+// over the movie and shows it again when it moves, and the bar follows that one signal rather
+// than keeping a rest time of its own. While the movie does not play, or one of the bar's parts
+// has the keyboard, the bar stays.
+void PlayerWidget::followWindow() {
+    const bool fullScreen = window()->isFullScreen();
+    if (fullScreen != bar_.fullScreen()) {
+        bar_.setFullScreen(fullScreen);
+        update();
+    }
+    const bool pointerHidden = cursor().shape() == Qt::BlankCursor;
+    const bool wasShown = bar_.shown();
+    bar_.setShown(!fullScreen || !pointerHidden || !player_.model().playing() ||
+                  bar_.focusedPart() != ControlBar::Part::None);
+    // A tip about the bar goes with it.
+    if (wasShown && !bar_.shown() && QToolTip::isVisible()) {
+        QToolTip::hideText();
+        showsPointedTime_ = false;
+    }
+}
+
 void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
@@ -187,7 +219,6 @@ bool PlayerWidget::event(QEvent *event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    bar_.setFullScreen(window()->isFullScreen());
     const QString text = bar_.toolTip(help->pos());
     if (text.isEmpty()) {
         QToolTip::hideText();
@@ -226,7 +257,7 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
                 PaintPlayOverlay(p, layout.video);
         }
     }
-    if (event->rect().intersects(layout.bar))
+    if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_, BarPalette(palette()));
 }
 
@@ -366,6 +397,7 @@ void PlayerWidget::moveFocus(ControlBar::Part part) {
     if (part == bar_.focusedPart())
         return;
     bar_.setFocusedPart(part);
+    followWindow();
     if (accessible_)
         accessible_->focusMoved();
 }

@@ -44,6 +44,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -63,6 +64,9 @@ private:
     QSize videoPixels() const;
     void renderFrame();
     void onViewChanged();
+    // Lays the bar over the picture in full screen, under it in a window, and shows or hides
+    // it as the pointer and the movie ask.
+    void followWindow();
     void followPlaying(bool playing);
     void openMenu(QPoint globalPos);
     void showAbout();

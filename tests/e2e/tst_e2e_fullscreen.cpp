@@ -2,7 +2,8 @@
 // compositor: the real program plays a movie named on its command line; a click on the control
 // bar's full-screen button fills the screen with the movie, above other windows; Esc brings the
 // window back as it was (maximised too, when it was); a right-click on the picture opens no
-// menu; the pointer hides while it rests over the full-screen movie.
+// menu; the pointer hides while it rests over the full-screen movie, and the bar, floating
+// over the picture that fills the screen, goes and comes with it.
 
 #include "beside.h"
 #include "desk.h"
@@ -102,6 +103,67 @@ private slots:
         desk.key(QStringLiteral("Escape"));
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), outer, desk::kWindowBound);
         QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
+    }
+
+    // In full screen the picture fills the whole screen, down to its bottom edge, and the bar
+    // floats over it: there while the pointer moves, gone with the pointer once it rests, and
+    // there for as long as the movie is paused. Every wait on the rest is bounded far above the
+    // pointer's rest time of two seconds.
+    void barFloatsOverTheFullScreenPicture_data() { desk::PlatformRows(); }
+    void barFloatsOverTheFullScreenPicture() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        Program program(desk);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        const QRect client = desk.clientGeometry(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Red),
+                                 desk::kPictureBound);
+        const QPoint hotSpot = desk::FullScreenButton(client);
+        desk.click(hotSpot);
+        const QRect screen = desk.screen();
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), screen, desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window), screen, desk::kWindowBound);
+
+        // The bar's top row and the screen's last one, below the middle of the 4:3 picture
+        // that fills the screen's height.
+        const QPoint barTop(screen.center().x(), screen.bottom() - desk::kBarHeight + 2);
+        const QPoint bottom(screen.center().x(), screen.bottom());
+        const auto barShows = [&] {
+            return desk::Near(desk.pixelAt(barTop), desk::kBarBackground, 10);
+        };
+        const auto pictureToTheBottom = [&] {
+            return desk::Near(desk.pixelAt(barTop), Red) && desk::Near(desk.pixelAt(bottom), Red);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(QPoint(screen.center().x(), screen.top())), Red),
+            desk::kPictureBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kPictureBound);
+
+        // Moved on at every look, so that the pointer never rests long enough on a busy
+        // machine to take the bar away before it is seen.
+        int step = 0;
+        const auto movedShowsBar = [&] {
+            desk.movePointer(screen.center() + QPoint(step++ % 2, 0));
+            return barShows();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(movedShowsBar(), desk::kAnswerBound);
+        QVERIFY(desk::Near(desk.pixelAt(screen.center() + QPoint(0, -100)), Red));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kAnswerBound);
+
+        // Paused, the bar shows and stays there, past the pointer's rest.
+        desk.key(QStringLiteral("space"));
+        QTRY_VERIFY_WITH_TIMEOUT(barShows(), desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        QVERIFY(barShows());
+
+        // The full-screen button under the hot spot leaves, as ever.
+        desk.click(desk::FullScreenButton(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window).size(), client.size(),
+                                  desk::kWindowBound);
     }
 
     // The window manager (or the compositor) changes full screen by itself, as its own shortcut

@@ -56,9 +56,11 @@ QString ServiceOf(const desk::Program &program) {
     return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid());
 }
 
-// Whether the centre of the picture, above the control bar, shows a colour.
-bool Shows(Desk &desk, const QString &window, const QColor &colour) {
-    return desk::Near(desk.pixelAt(desk::PictureCentre(desk.clientGeometry(window))), colour);
+// Whether the centre of the picture (above the control bar in a window, the screen's centre in
+// full screen) shows a colour.
+bool Shows(Desk &desk, const QString &window, const QColor &colour, bool fullScreen = false) {
+    return desk::Near(desk.pixelAt(desk::PictureCentre(desk.clientGeometry(window), fullScreen)),
+                      colour);
 }
 
 // What the service signals, as a panel hears it.
@@ -316,7 +318,7 @@ private slots:
 
         // And what it describes is the control on the screen now.
         Call(program, "Pause");
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark), desk::kPictureBound);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark, true), desk::kPictureBound);
         // Left once the window system has settled in full screen: Qt on weston loses the
         // window's frame when full screen is left before the compositor has confirmed it.
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);

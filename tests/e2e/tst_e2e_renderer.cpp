@@ -3,8 +3,9 @@
 // (Mesa's software rasteriser on these machines), chosen by the settings file, or left to the
 // program (which takes software here: the rasteriser is no graphics card). Whatever the path,
 // the runtime's log names it, the movie shows its four colours in their places, in the window
-// and across the screen in full screen, the control bar is drawn to the very pixel as on the
-// software path, and the program ends cleanly when its window is closed.
+// and across the whole screen in full screen, under a bar that floats over it while the pointer
+// moves; the control bar is drawn to the very pixel as on the software path, and the program
+// ends cleanly when its window is closed.
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -26,9 +27,10 @@ namespace {
 
 constexpr int kBarHeight = 22; // the control bar's, along the client area's bottom
 
-// The picture of a 4:3 movie in the video area above the bar: as large as fits, centred.
-QRect PictureIn(const QRect &client) {
-    const QRect video(client.topLeft(), QSize(client.width(), client.height() - kBarHeight));
+// The picture of a 4:3 movie in the video area above the bar (or, in full screen, under it):
+// as large as fits, centred.
+QRect PictureIn(const QRect &client, int barHeight = kBarHeight) {
+    const QRect video(client.topLeft(), QSize(client.width(), client.height() - barHeight));
     const QSize picture = QSize(4, 3).scaled(video.size(), Qt::KeepAspectRatio);
     return QRect(QPoint(0, 0), picture)
         .translated(video.center() - QRect(QPoint(0, 0), picture).center());
@@ -157,8 +159,23 @@ private slots:
         // Full screen and back: the frames follow the size asked for, whatever the path.
         desk.click(desk::FullScreenButton(client));
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
-        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(desk.screen())), QString(),
-                                  desk::kPictureBound);
+        const QRect screen = desk.screen();
+        const QRect full = PictureIn(screen, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, full), QString(), desk::kPictureBound);
+        // The blue quarter down to the screen's last row once the bar has gone with the
+        // resting pointer (two seconds, far below the bound); the bar over it when it moves.
+        const QPoint lastRow(full.left() + full.width() / 4, screen.bottom());
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(lastRow), QColor(0, 0, 255), 32),
+                                 desk::kPictureBound);
+        // Moved on at every look: a pointer at rest on a busy machine could take the bar away
+        // again before it is seen.
+        int step = 0;
+        const auto movedShowsBar = [&] {
+            desk.movePointer(screen.center() + QPoint(step++ % 2, 0));
+            return desk::Near(desk.pixelAt(lastRow), desk::kBarBackground, 10);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(movedShowsBar(), desk::kAnswerBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
         desk.key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);

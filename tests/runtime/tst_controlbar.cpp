@@ -156,6 +156,57 @@ private slots:
         QVERIFY(tiny.video.height() >= 0 && tiny.video.width() >= 0);
     }
 
+    // In full screen the bar floats over the picture, which fills the whole control; the
+    // parts keep their places. Hidden, the bar takes nothing but the full-screen face, tells
+    // nothing and asks for no repaint until it shows again.
+    void aFloatingBarLiesOverThePicture() {
+        runtime::PlaybackModel model;
+        model.setDuration(30);
+        ControlBar bar(model);
+        bar.setControlSize({1920, 1080});
+        const BarLayout window = bar.layout();
+        bar.setFullScreen(true);
+        const BarLayout &l = bar.layout();
+        QCOMPARE(l.video, QRect(0, 0, 1920, 1080));
+        for (const auto part : {&BarLayout::bar, &BarLayout::playPause, &BarLayout::elapsed,
+                                &BarLayout::seek, &BarLayout::seekTrack, &BarLayout::total,
+                                &BarLayout::fullScreen, &BarLayout::mute, &BarLayout::volume})
+            QCOMPARE(l.*part, window.*part);
+        QCOMPARE(bar.toolTip(l.fullScreen.center()), QStringLiteral("Leave full screen (Esc)"));
+
+        QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
+        QSignalSpy play(&bar, &ControlBar::playPauseClicked);
+        QSignalSpy mute(&bar, &ControlBar::muteClicked);
+        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy face(&bar, &ControlBar::fullScreenClicked);
+        bar.setShown(false);
+        bar.setShown(false);
+        QCOMPARE(repaint.size(), 1);
+        for (const QPoint at : {l.playPause.center(), l.mute.center(), l.seek.center(),
+                                l.volume.center(), l.bar.topLeft()}) {
+            QCOMPARE(bar.hitTest(at), ControlBar::Part::None);
+            QVERIFY(!bar.mousePress(at));
+            QCOMPARE(bar.toolTip(at), QString());
+        }
+        QCOMPARE(bar.pointedTime(l.seek.center()), std::nullopt);
+        QVERIFY(play.isEmpty() && mute.isEmpty() && seek.isEmpty());
+        QVERIFY(bar.mousePress(l.fullScreen.center()));
+        QCOMPARE(face.size(), 1);
+        model.setMuted(true);
+        model.jumpTo(20);
+        QCOMPARE(repaint.size(), 1);
+
+        bar.setShown(true);
+        QCOMPARE(repaint.size(), 2);
+        QCOMPARE(repaint.last().at(0).toRect(), l.bar);
+        QVERIFY(bar.mousePress(l.mute.center()));
+        QCOMPARE(mute.size(), 1);
+
+        bar.setFullScreen(false);
+        QCOMPARE(bar.layout().video, window.video);
+        QCOMPARE(bar.toolTip(l.fullScreen.center()), QStringLiteral("Full screen"));
+    }
+
     // As the control narrows the parts go in a fixed order, each with the room it needs.
     void narrowBarsLeaveOutTheLeastNeededParts_data() {
         QTest::addColumn<int>("width");

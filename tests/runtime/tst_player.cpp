@@ -247,6 +247,61 @@ private slots:
         QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
     }
 
+    // In full screen the picture is rendered at the control's whole size and the bar floats
+    // over its bottom: shown while the window's pointer shows or the movie does not play, gone
+    // while the pointer is hidden, when a click where it lies acts on the picture. In a window
+    // the bar stays below the picture whatever the pointer does.
+    void fullScreenBarFloatsOverThePicture() {
+        Rig rig;
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        rig.replaceControl();
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget &control = rig.widget();
+        const runtime::BarLayout &layout = rig.bar().layout();
+        QCOMPARE(layout.video, control.rect());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.player().frame().size(),
+                                  control.size() * control.devicePixelRatioF(), kHangGuardMs);
+        // The bar's top row, in the middle, where no part of it lies.
+        const QPoint onBar(layout.bar.center().x(), layout.bar.top() + 1);
+        const auto barShows = [&] {
+            return PixelAt(control.grab().toImage(), onBar) ==
+                   runtime::barcolors::kBackground.rgb();
+        };
+        const auto pictureShows = [&] {
+            return IsRed(PixelAt(control.grab().toImage(), onBar));
+        };
+        QVERIFY(barShows());
+
+        rig.owner.setCursor(Qt::BlankCursor);
+        QVERIFY(!rig.bar().shown());
+        QTRY_VERIFY_WITH_TIMEOUT(pictureShows(), kHangGuardMs);
+        // A click on the hidden mute button pauses, as on the picture; the paused movie keeps
+        // the bar, though the pointer is still hidden.
+        QTest::mouseClick(&control, Qt::LeftButton, {}, layout.mute.center());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        QVERIFY(!rig.model().muted());
+        QVERIFY(rig.bar().shown());
+        QVERIFY(barShows());
+        rig.player().play();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().shown(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureShows(), kHangGuardMs);
+        // A part of the bar that has the keyboard keeps the bar there.
+        QTest::keyClick(&control, Qt::Key_Tab);
+        QVERIFY(rig.bar().focusedPart() != runtime::ControlBar::Part::None);
+        QVERIFY(rig.bar().shown());
+        control.clearFocus();
+        QVERIFY(!rig.bar().shown());
+        rig.owner.unsetCursor();
+        QVERIFY(barShows());
+
+        rig.owner.setWindowState(Qt::WindowNoState);
+        rig.owner.setCursor(Qt::BlankCursor);
+        QCOMPARE(layout.video, runtime::BarLayout::forSize(control.size()).video);
+        QVERIFY(rig.bar().shown());
+        QVERIFY(barShows());
+    }
+
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv"), false));

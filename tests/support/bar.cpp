@@ -1,15 +1,18 @@
 #include "bar.h"
 
 #include "controlbar.h"
+#include "controlbarpainter.h"
 
 #include <cmath>
 
 namespace desk {
 
 const int kBarHeight = runtime::BarLayout::kHeight;
+const QColor kBarBackground = runtime::barcolors::kBackground;
 
-QPoint PictureCentre(const QRect &client) {
-    return client.topLeft() + QPoint(client.width() / 2, (client.height() - kBarHeight) / 2);
+QPoint PictureCentre(const QRect &client, bool fullScreen) {
+    const int video = fullScreen ? client.height() : client.height() - kBarHeight;
+    return client.topLeft() + QPoint(client.width() / 2, video / 2);
 }
 
 QPoint PlayPauseButton(const QRect &client) {

@@ -4,6 +4,7 @@
 // program's window (the control fills it). The bar lies along the bottom of the control, its
 // height the runtime's own.
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -12,8 +13,12 @@ namespace desk {
 // The bar's height in the control's (logical) pixels.
 extern const int kBarHeight;
 
-// The centre of the picture, above the bar.
-QPoint PictureCentre(const QRect &client);
+// The bar's colour where no part of it lies, as along its top rows.
+extern const QColor kBarBackground;
+
+// The centre of the picture, above the bar; in full screen, where the picture fills the whole
+// screen under the floating bar, the screen's centre.
+QPoint PictureCentre(const QRect &client, bool fullScreen = false);
 // The play/pause button, at the bar's left end.
 QPoint PlayPauseButton(const QRect &client);
 // The full-screen button, 45 and 11 pixels in from the bottom-right corner.
