@@ -112,7 +112,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (localRect().isEmpty()) {
+        // Off the screen: left out of a narrow bar, or on the floating bar while it is away.
+        if (localRect().isEmpty() || (item_ != Item::Message && !control().bar().shown())) {
             s.invisible = true;
             s.offscreen = true;
         }
@@ -468,7 +469,7 @@ void AccessibleBar::focusMoved() {
     }
 }
 
-void AccessibleBar::sizeChanged() {
+void AccessibleBar::shownPartsChanged() {
     QAccessible::State shown;
     shown.invisible = true;
     shown.offscreen = true;

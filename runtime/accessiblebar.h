@@ -45,8 +45,9 @@ public:
 
     // The keyboard moved to another part of the bar.
     void focusMoved();
-    // The control was resized: parts left out of the bar or back in it.
-    void sizeChanged();
+    // Parts left the screen or came back: the control was resized, which leaves parts out of
+    // a narrow bar, or the floating full-screen bar came or went.
+    void shownPartsChanged();
 
     // Has Qt make the control's own interface (for PlayerWidget), once per process; called
     // before anything asks for the control's interface, which Qt keeps once made.

@@ -201,8 +201,12 @@ void PlayerWidget::followWindow() {
     const bool wasShown = bar_.shown();
     bar_.setShown(!fullScreen || !pointerHidden || !player_.model().playing() ||
                   bar_.focusedPart() != ControlBar::Part::None);
+    if (wasShown == bar_.shown())
+        return;
+    if (accessible_)
+        accessible_->shownPartsChanged();
     // A tip about the bar goes with it.
-    if (wasShown && !bar_.shown() && QToolTip::isVisible()) {
+    if (!bar_.shown() && QToolTip::isVisible()) {
         QToolTip::hideText();
         showsPointedTime_ = false;
     }
@@ -212,7 +216,7 @@ void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
     if (accessible_)
-        accessible_->sizeChanged();
+        accessible_->shownPartsChanged();
 }
 
 bool PlayerWidget::event(QEvent *event) {

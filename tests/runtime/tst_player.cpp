@@ -273,8 +273,13 @@ private slots:
         };
         QVERIFY(barShows());
 
+        // A screen reader finds the bar's parts off the screen while the bar is away.
+        QAccessibleInterface *const playPause =
+            QAccessible::queryAccessibleInterface(&control)->child(0);
+        QVERIFY(!playPause->state().invisible);
         rig.owner.setCursor(Qt::BlankCursor);
         QVERIFY(!rig.bar().shown());
+        QVERIFY(playPause->state().invisible);
         QTRY_VERIFY_WITH_TIMEOUT(pictureShows(), kHangGuardMs);
         // A click on the hidden mute button pauses, as on the picture; the paused movie keeps
         // the bar, though the pointer is still hidden.
@@ -294,6 +299,7 @@ private slots:
         QVERIFY(!rig.bar().shown());
         rig.owner.unsetCursor();
         QVERIFY(barShows());
+        QVERIFY(!playPause->state().invisible);
 
         rig.owner.setWindowState(Qt::WindowNoState);
         rig.owner.setCursor(Qt::BlankCursor);
