@@ -1047,12 +1047,16 @@ private slots:
         PauseMinutesAt90(rig, 70);
         runtime::MoviePlayer &player = rig.player();
         player.setVolume(volumeBefore);
+        // Mute toggles what the control shows: it is toggled once the engine's own reports
+        // of the new control's start have come in, so that it starts from the sound heard.
+        QTRY_COMPARE_WITH_TIMEOUT(player.model().volume(), volumeBefore, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.model().muted(), kHangGuardMs);
         if (mutedBefore)
             player.toggleMute();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            player.model().paused() && qAbs(rig.model().position() - 90) < 0.1 &&
-                rig.model().volume() == volumeBefore && rig.model().muted() == mutedBefore,
-            kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(player.model().paused(), kHangGuardMs);
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - 90), 0.1, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volumeBefore, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().muted(), mutedBefore, kHangGuardMs);
 
         QTest::keySequence(rig.control->window(), keys);
         if (!std::isnan(position))
