@@ -143,13 +143,21 @@ private slots:
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
-        const auto lookups = [&] {
+        // The program's requests as it made them: the output is read as it comes in, so each
+        // count is waited for until the request the compositor has already seen is among them.
+        const auto requests = [&](QStringView request, QStringView interface) {
             qsizetype count = 0;
             for (const QStringView line : QStringView(program.ErrorOutput()).split(u'\n'))
-                count +=
-                    line.contains(u".bind(") && line.contains(u"\"zwp_idle_inhibit_manager_v1\"");
+                count += line.contains(request) && line.contains(interface);
             return count;
         };
+        const auto lookups = [&] {
+            return requests(u".bind(", u"\"zwp_idle_inhibit_manager_v1\"");
+        };
+        const auto inhibitors = [&] {
+            return requests(u".create_inhibitor(", u"zwp_idle");
+        };
+        QTRY_COMPARE_GE_WITH_TIMEOUT(inhibitors(), 1, kAnswerBound);
         QCOMPARE(lookups(), 1);
         const QPoint picture = desk.clientGeometry(window).center();
         for (int cycle = 0; cycle < 2; ++cycle) {
@@ -158,6 +166,8 @@ private slots:
             desk.click(picture); // plays again
             QTRY_COMPARE_WITH_TIMEOUT(desk.idleInhibitors(window), 1, desk::kPictureBound);
         }
+        // Any lookup for the last inhibitor came before it in the output.
+        QTRY_COMPARE_GE_WITH_TIMEOUT(inhibitors(), 3, kAnswerBound);
         QCOMPARE(lookups(), 1);
     }
 };
