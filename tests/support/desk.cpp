@@ -289,20 +289,18 @@ public:
         QList<int> codes;
         for (const QString &name : keys.split(u'+'))
             codes.append(CodeOfName(name));
+        QStringList stroke;
         for (int code : codes)
-            press(code, true);
+            stroke.append(QStringLiteral("%1:1").arg(code));
         for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-            press(*it, false);
+            stroke.append(QStringLiteral("%1:0").arg(*it));
+        strike(stroke);
     }
     void type(const QString &text) override {
         for (QChar c : text) {
-            const KeyStroke stroke = StrokeOf(c);
-            if (stroke.shift)
-                press(42, true);
-            press(stroke.code, true);
-            press(stroke.code, false);
-            if (stroke.shift)
-                press(42, false);
+            const KeyStroke key = StrokeOf(c);
+            const QString tap = QStringLiteral("%1:1 %1:0").arg(key.code);
+            strike({key.shift ? QStringLiteral("42:1 ") + tap + QStringLiteral(" 42:0") : tap});
         }
     }
 
@@ -372,9 +370,8 @@ private:
         }
         return {};
     }
-    void press(int code, bool down) {
-        request(QStringLiteral("key %1 %2").arg(code).arg(down ? 1 : 0));
-    }
+    // A whole stroke in one request, pressed and released together as a quick tap is.
+    void strike(const QStringList &codes) { request(QStringLiteral("keys ") + codes.join(u' ')); }
     // One request and its answer line; empty when the probe cannot be reached.
     QString request(const QString &line) {
         if (socket_.state() != QLocalSocket::ConnectedState) {

@@ -25,6 +25,7 @@
 #include "idle-inhibit-unstable-v1-server-protocol.h"
 
 #include <errno.h>
+#include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -315,6 +316,24 @@ static void fullscreen_window(struct connection *c, int pid, int on) {
     reply(c, "error no such window\n");
 }
 
+/* Feeds one stroke, "code:state code:state ...", as a whole. The client reads its presses and
+ * releases together, so a test process that stalls between them cannot make the client's key
+ * repeat (a timer of its own, on Wayland) type a key twice. */
+static bool press_keys(struct weston_seat *seat, const struct timespec *now, const char *list) {
+    int code, state, used;
+    for (const char *at = list; *at;) {
+        if (sscanf(at, " %d:%d%n", &code, &state, &used) != 2)
+            return false;
+        notify_key(seat, now, (uint32_t)code,
+                   state ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
+                   STATE_UPDATE_AUTOMATIC);
+        at += used;
+        while (*at == ' ')
+            ++at;
+    }
+    return true;
+}
+
 static void handle_request(struct connection *c, const char *line) {
     struct weston_seat *seat = &c->probe->seat;
     struct timespec now;
@@ -330,10 +349,11 @@ static void handle_request(struct connection *c, const char *line) {
         notify_button(seat, &now, a,
                       b ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
         notify_pointer_frame(seat);
-    } else if (sscanf(line, "key %d %d", &a, &b) == 2) {
-        notify_key(seat, &now, (uint32_t)a,
-                   b ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
-                   STATE_UPDATE_AUTOMATIC);
+    } else if (strncmp(line, "keys ", 5) == 0) {
+        if (!press_keys(seat, &now, line + 5)) {
+            reply(c, "error bad keys\n");
+            return;
+        }
     } else if (strcmp(line, "pointer") == 0) {
         pointer_state(c);
         return;
