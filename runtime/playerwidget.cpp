@@ -31,6 +31,11 @@ namespace {
 constexpr double kJumpSeconds = 10; // J and L
 constexpr double kPageSeconds = 60; // Page Up and Page Down
 
+// How long the floating full-screen bar shows after a key or the wheel acted, the pointer
+// hidden: long enough to read where the seek landed or the volume went, the time a resting
+// pointer takes to hide.
+constexpr int kBarAfterActionMs = 2000;
+
 // Text over the video area (a message, a file's name) and its margins, sized to the area.
 const QColor kAreaText(0xf0, 0xf0, 0xf0);
 
@@ -135,6 +140,9 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&bar_, &ControlBar::volumeRequested, &player_, &MoviePlayer::setVolume);
     connect(&bar_, &ControlBar::volumeReleased, &player_, &MoviePlayer::settleVolume);
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
+    barAfterAction_.setSingleShot(true);
+    barAfterAction_.setInterval(kBarAfterActionMs);
+    connect(&barAfterAction_, &QTimer::timeout, this, &PlayerWidget::followWindow);
 
     // The video area shows the message, the play overlay and the picture of sound.
     const PlaybackModel &model = player_.model();
@@ -188,9 +196,10 @@ bool PlayerWidget::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // In full screen the bar goes with the pointer: the window hides the pointer once it rests
-// over the movie and shows it again when it moves, and the bar follows that one signal rather
-// than keeping a rest time of its own. While the movie does not play, or one of the bar's parts
-// has the keyboard, the bar stays.
+// over the movie and shows it again when it moves, and the bar follows that signal rather than
+// keeping a rest time of its own. A key or the wheel that acted shows it for a while too, so
+// that what it did can be seen without a touch of the mouse. While the movie does not play,
+// or one of the bar's parts has the keyboard, the bar stays.
 void PlayerWidget::followWindow() {
     const bool fullScreen = window()->isFullScreen();
     if (fullScreen != bar_.fullScreen()) {
@@ -200,7 +209,7 @@ void PlayerWidget::followWindow() {
     const bool pointerHidden = cursor().shape() == Qt::BlankCursor;
     const bool wasShown = bar_.shown();
     bar_.setShown(!fullScreen || !pointerHidden || !player_.model().playing() ||
-                  bar_.focusedPart() != ControlBar::Part::None);
+                  bar_.focusedPart() != ControlBar::Part::None || barAfterAction_.isActive());
     if (wasShown == bar_.shown())
         return;
     if (accessible_)
@@ -316,8 +325,16 @@ void PlayerWidget::wheelEvent(QWheelEvent *event) {
             player_.changeVolume(notches * kVolumeStepPoints);
         else
             player_.seekBy(notches * player_.seekStep());
+        showBarAfterAction();
     }
     event->accept();
+}
+
+void PlayerWidget::showBarAfterAction() {
+    if (!bar_.fullScreen())
+        return;
+    barAfterAction_.start();
+    followWindow();
 }
 
 void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {
@@ -527,8 +544,10 @@ void PlayerWidget::keyPressEvent(QKeyEvent *event) {
         player_.toggleMute();
         break;
     case PlayerAction::Nothing:
-        break;
+        event->accept();
+        return;
     }
+    showBarAfterAction();
     event->accept();
 }
 

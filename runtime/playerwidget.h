@@ -6,6 +6,7 @@
 #include "runtimeversion.h"
 #include "screenawake.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -67,6 +68,8 @@ private:
     // Lays the bar over the picture in full screen, under it in a window, and shows or hides
     // it as the pointer and the movie ask.
     void followWindow();
+    // In full screen, shows the floating bar for a while after a key or the wheel acted.
+    void showBarAfterAction();
     void followPlaying(bool playing);
     void openMenu(QPoint globalPos);
     void showAbout();
@@ -91,6 +94,8 @@ private:
     // The wheel's turn not yet made into whole notches, and the part it was made over.
     int wheelDelta_ = 0;
     ControlBar::Part wheelPart_ = ControlBar::Part::None;
+    // Runs while the floating bar shows for a key or the wheel.
+    QTimer barAfterAction_;
 };
 
 } // namespace runtime

@@ -106,9 +106,9 @@ private slots:
     }
 
     // In full screen the picture fills the whole screen, down to its bottom edge, and the bar
-    // floats over it: there while the pointer moves, gone with the pointer once it rests, and
-    // there for as long as the movie is paused. Every wait on the rest is bounded far above the
-    // pointer's rest time of two seconds.
+    // floats over it: there while the pointer moves, gone with the pointer once it rests, there
+    // a while after a key acts, and there for as long as the movie is paused. Every wait on the
+    // rest is bounded far above the rest time of two seconds.
     void barFloatsOverTheFullScreenPicture_data() { desk::PlatformRows(); }
     void barFloatsOverTheFullScreenPicture() {
         QFETCH(Platform, platform);
@@ -151,6 +151,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(movedShowsBar(), desk::kAnswerBound);
         QVERIFY(desk::Near(desk.pixelAt(screen.center() + QPoint(0, -100)), Red));
         QTRY_VERIFY_WITH_TIMEOUT(!desk.pointerShows(), desk::kWindowBound);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kAnswerBound);
+
+        // A key that acts (the volume up) shows the bar a while too, the pointer still hidden.
+        desk.key(QStringLiteral("Up"));
+        QTRY_VERIFY_WITH_TIMEOUT(barShows(), desk::kAnswerBound);
+        QVERIFY(!desk.pointerShows());
         QTRY_VERIFY_WITH_TIMEOUT(pictureToTheBottom(), desk::kAnswerBound);
 
         // Paused, the bar shows and stays there, past the pointer's rest.

@@ -308,6 +308,45 @@ private slots:
         QVERIFY(barShows());
     }
 
+    // In full screen, the pointer hidden, a key or the wheel that acts shows the floating bar
+    // for a while, so that where a seek landed or the volume went can be seen; the bar goes
+    // again by itself. A key that does nothing leaves it away.
+    void anActionShowsTheFloatingBarAWhile_data() {
+        QTest::addColumn<int>("key"); // 0: a notch of the wheel over the picture
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("Up: the volume") << int(Qt::Key_Up) << true;
+        QTest::newRow("M: mute") << int(Qt::Key_M) << true;
+        QTest::newRow("Left: a step back") << int(Qt::Key_Left) << true;
+        QTest::newRow("the wheel over the picture") << 0 << true;
+        QTest::newRow("Next: nothing to go to") << int(Qt::Key_MediaNext) << false;
+    }
+    void anActionShowsTheFloatingBarAWhile() {
+        QFETCH(int, key);
+        QFETCH(bool, shows);
+        Rig rig;
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        rig.replaceControl();
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        rig.owner.setCursor(Qt::BlankCursor);
+        QVERIFY(!rig.bar().shown());
+        QWidget &control = rig.widget();
+        if (key == 0) {
+            const QPoint at = rig.bar().layout().video.center();
+            QWheelEvent turn(at, control.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&control, &turn);
+        } else {
+            QTest::keyClick(&control, Qt::Key(key));
+        }
+        QCOMPARE(rig.bar().shown(), shows);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().shown(), kHangGuardMs);
+        QVERIFY(rig.model().playing());
+        // In a window the bar is there whatever the keys do.
+        rig.owner.setWindowState(Qt::WindowNoState);
+        QVERIFY(rig.bar().shown());
+    }
+
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
