@@ -306,7 +306,13 @@ void PlayerWidget::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void PlayerWidget::wheelEvent(QWheelEvent *event) {
-    const ControlBar::Part part = bar_.hitTest(event->position().toPoint());
+    // While the floating bar is there only because a key or the wheel acted, the pointer
+    // hidden, the wheel goes on acting on the picture: a part that came up under the hidden
+    // pointer is not one the user aimed at, and the next notch must not seek instead.
+    const bool barAfterActionOnly =
+        barAfterAction_.isActive() && cursor().shape() == Qt::BlankCursor;
+    const ControlBar::Part part =
+        barAfterActionOnly ? ControlBar::Part::None : bar_.hitTest(event->position().toPoint());
     const bool onVolume = part == ControlBar::Part::None || part == ControlBar::Part::Volume;
     if (!onVolume && part != ControlBar::Part::Seek) {
         event->ignore();

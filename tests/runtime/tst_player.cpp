@@ -347,6 +347,29 @@ private slots:
         QVERIFY(rig.bar().shown());
     }
 
+    // The wheel over the bottom of the full-screen picture, the pointer hidden, turns the
+    // volume at every notch: the bar it brings up does not turn the next notches into seeks.
+    void theWheelKeepsToTheVolumeUnderTheBarItShows() {
+        Rig rig;
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        rig.replaceControl();
+        PauseMinutesAt90(rig, 50);
+        rig.player().play();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing() && rig.model().volume() == 50, kHangGuardMs);
+        rig.owner.setCursor(Qt::BlankCursor);
+        QVERIFY(!rig.bar().shown());
+        QWidget &control = rig.widget();
+        const QPoint at = rig.bar().layout().seekTrack.center();
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent turn(at, control.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&control, &turn);
+            QVERIFY(rig.bar().shown());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 65, kHangGuardMs);
+        QCOMPARE_LT(rig.model().position(), 95.0);
+    }
+
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
