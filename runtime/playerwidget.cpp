@@ -206,10 +206,8 @@ void PlayerWidget::followWindow() {
         bar_.setFullScreen(fullScreen);
         update();
     }
-    const bool pointerHidden = cursor().shape() == Qt::BlankCursor;
     const bool wasShown = bar_.shown();
-    bar_.setShown(!fullScreen || !pointerHidden || !player_.model().playing() ||
-                  bar_.focusedPart() != ControlBar::Part::None || barAfterAction_.isActive());
+    bar_.setShown(barWanted() || barAfterAction_.isActive());
     if (wasShown == bar_.shown())
         return;
     if (accessible_)
@@ -219,6 +217,11 @@ void PlayerWidget::followWindow() {
         QToolTip::hideText();
         showsPointedTime_ = false;
     }
+}
+
+bool PlayerWidget::barWanted() const {
+    return !bar_.fullScreen() || cursor().shape() != Qt::BlankCursor ||
+           !player_.model().playing() || bar_.focusedPart() != ControlBar::Part::None;
 }
 
 void PlayerWidget::resizeEvent(QResizeEvent *) {
@@ -306,11 +309,10 @@ void PlayerWidget::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void PlayerWidget::wheelEvent(QWheelEvent *event) {
-    // While the floating bar is there only because a key or the wheel acted, the pointer
-    // hidden, the wheel goes on acting on the picture: a part that came up under the hidden
-    // pointer is not one the user aimed at, and the next notch must not seek instead.
-    const bool barAfterActionOnly =
-        barAfterAction_.isActive() && cursor().shape() == Qt::BlankCursor;
+    // While the floating bar is there only because a key or the wheel acted, the wheel goes on
+    // acting on the picture: a part that came up under the hidden pointer is not one the user
+    // aimed at, and the next notch must not seek instead.
+    const bool barAfterActionOnly = barAfterAction_.isActive() && !barWanted();
     const ControlBar::Part part =
         barAfterActionOnly ? ControlBar::Part::None : bar_.hitTest(event->position().toPoint());
     const bool onVolume = part == ControlBar::Part::None || part == ControlBar::Part::Volume;

@@ -68,6 +68,10 @@ private:
     // Lays the bar over the picture in full screen, under it in a window, and shows or hides
     // it as the pointer and the movie ask.
     void followWindow();
+    // Whether the bar shows for the window, the pointer, the movie or the keyboard: always in a
+    // window; in full screen while the pointer shows, the movie does not play or a part has the
+    // keyboard.
+    bool barWanted() const;
     // In full screen, shows the floating bar for a while after a key or the wheel acted.
     void showBarAfterAction();
     void followPlaying(bool playing);

@@ -349,15 +349,30 @@ private slots:
 
     // The wheel over the bottom of the full-screen picture, the pointer hidden, turns the
     // volume at every notch: the bar it brings up does not turn the next notches into seeks.
-    void theWheelKeepsToTheVolumeUnderTheBarItShows() {
+    // Over the bar a paused movie keeps, every notch seeks.
+    void theWheelKeepsToThePartItStartedOn_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<double>("position");
+        QTest::newRow("playing: the bar the wheel brings up") << true << 65 << 90.0;
+        QTest::newRow("paused: the bar already there") << false << 50 << 105.0;
+    }
+    void theWheelKeepsToThePartItStartedOn() {
+        QFETCH(bool, playing);
+        QFETCH(int, volume);
+        QFETCH(double, position);
         Rig rig;
         rig.owner.setWindowState(Qt::WindowFullScreen);
         rig.replaceControl();
         PauseMinutesAt90(rig, 50);
-        rig.player().play();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing() && rig.model().volume() == 50, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 90) < 0.1 &&
+                                     rig.model().volume() == 50,
+                                 kHangGuardMs);
+        if (playing)
+            rig.player().play();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().playing(), playing, kHangGuardMs);
         rig.owner.setCursor(Qt::BlankCursor);
-        QVERIFY(!rig.bar().shown());
+        QCOMPARE(rig.bar().shown(), !playing);
         QWidget &control = rig.widget();
         const QPoint at = rig.bar().layout().seekTrack.center();
         for (int notch = 0; notch < 3; ++notch) {
@@ -366,8 +381,9 @@ private slots:
             QApplication::sendEvent(&control, &turn);
             QVERIFY(rig.bar().shown());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 65, kHangGuardMs);
-        QCOMPARE_LT(rig.model().position(), 95.0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volume, kHangGuardMs);
+        // Playing moves the position on a little; a seek would move it 5 s a notch.
+        QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - position), 4.0, kHangGuardMs);
     }
 
     void withoutAutostartShowsTheFirstFramePaused() {
