@@ -73,8 +73,13 @@ if [ -n "${KESTROW_WESTON_MODULE:-}" ]; then
     export KESTROW_WAYLAND_RUNTIME=$wayland_runtime
     export KESTROW_WAYLAND_DISPLAY=kestrow-wayland
     export KESTROW_WESTON_PROBE=$wayland_runtime/probe
+    # A desk with a keyboard on it: weston's default input method is an on-screen keyboard
+    # that covers the lower part of the screen whenever a text box has the focus, and the keys
+    # typed into a text box take a way round through it. An empty path leaves it out.
+    printf '[input-method]\npath=\n' >"$wayland_runtime/weston.ini"
     XDG_RUNTIME_DIR=$wayland_runtime KESTROW_WESTON_PROBE=$KESTROW_WESTON_PROBE \
-        weston --backend=headless-backend.so --use-pixman --socket="$KESTROW_WAYLAND_DISPLAY" \
+        weston --config="$wayland_runtime/weston.ini" --backend=headless-backend.so \
+        --use-pixman --socket="$KESTROW_WAYLAND_DISPLAY" \
         --width="${screen%x*}" --height="${screen#*x}" --idle-time=0 \
         --modules="$KESTROW_WESTON_MODULE" --log="$wayland_runtime/weston.log" \
         >/dev/null 2>&1 &
