@@ -136,14 +136,23 @@ std::optional<QByteArray> AccessibilityBus::Read(const QStringList &arguments) c
     QProcess &reader = reader_.process;
     reader.write(
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
-    while (!reader.canReadLine()) {
-        if (!reader.waitForReadyRead(kAnswerBound))
-            return std::nullopt;
+    // The answers to reads that gave up waiting come first; then this read's own.
+    for (;;) {
+        while (!reader.canReadLine()) {
+            if (!reader.waitForReadyRead(kAnswerBound)) {
+                ++late_;
+                return std::nullopt;
+            }
+        }
+        const QByteArray line = reader.readLine();
+        if (late_ == 0) {
+            const QJsonObject answer = QJsonDocument::fromJson(line).object();
+            if (answer.value(QLatin1String("status")).toInt(-1) != 0)
+                return std::nullopt;
+            return answer.value(QLatin1String("output")).toString().toUtf8();
+        }
+        --late_;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(reader.readLine()).object();
-    if (answer.value(QLatin1String("status")).toInt(-1) != 0)
-        return std::nullopt;
-    return answer.value(QLatin1String("output")).toString().toUtf8();
 }
 
 QString AccessibilityBus::state() const {

@@ -57,6 +57,9 @@ private:
     Running registry_;
     // The reader, kept running; a read is a question and an answer on its standard streams.
     mutable Running reader_;
+    // How many reads gave up waiting with their answers still to come. The reader answers in
+    // turn, so those answers come before the next read's own.
+    mutable int late_ = 0;
     QString address_;
     QString problem_;
     bool ready_ = false;

@@ -372,7 +372,9 @@ private:
     }
     // A whole stroke in one request, pressed and released together as a quick tap is.
     void strike(const QStringList &codes) { request(QStringLiteral("keys ") + codes.join(u' ')); }
-    // One request and its answer line; empty when the probe cannot be reached.
+    // One request and its answer line; empty when the probe cannot be reached or does not
+    // answer in time. A connection that timed out is dropped, so that its late answer is not
+    // taken for the answer to the next request.
     QString request(const QString &line) {
         if (socket_.state() != QLocalSocket::ConnectedState) {
             socket_.connectToServer(qEnvironmentVariable("KESTROW_WESTON_PROBE"));
@@ -382,8 +384,10 @@ private:
         socket_.write(line.toUtf8() + '\n');
         socket_.waitForBytesWritten(5000);
         while (!socket_.canReadLine()) {
-            if (!socket_.waitForReadyRead(10000))
+            if (!socket_.waitForReadyRead(10000)) {
+                socket_.abort();
                 return {};
+            }
         }
         return QString::fromUtf8(socket_.readLine()).trimmed();
     }

@@ -5,7 +5,9 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QTest>
 
 namespace {
 
@@ -68,8 +70,13 @@ QVariant SessionBus::property(const QString &service, const QString &path, const
     QDBusMessage get = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << interface << name;
-    // Events go on meanwhile: the service asked may live in this very process.
-    const QDBusMessage reply = connection_.call(get, QDBus::BlockWithGui);
+    // Events go on meanwhile: the service asked may live in this very process. Not
+    // QDBus::BlockWithGui, which in Qt 6.4 waits for good when the answer comes in before it
+    // has begun to wait.
+    const QDBusPendingCall pending = connection_.asyncCall(get, kAnswerBound);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 2 * kAnswerBound))
+        return {};
+    const QDBusMessage reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return Unpacked(reply.arguments().constFirst().value<QDBusVariant>().variant());
