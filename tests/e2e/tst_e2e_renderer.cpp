@@ -144,9 +144,13 @@ private slots:
                                  desk::kWindowBound);
         QVERIFY2(program.ErrorOutput().contains(logged), qPrintable(program.ErrorOutput()));
 
-        QRect client = desk.clientGeometry(window);
-        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(client)), QString(),
-                                  desk::kPictureBound);
+        // Where the window is now: the compositor may still place or size it after it shows.
+        QRect client;
+        const auto pictureWrong = [&] {
+            client = desk.clientGeometry(window);
+            return QuartersWrong(desk, PictureIn(client));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWrong(), QString(), desk::kPictureBound);
         // Away from the bar, so that no button shows the pointer over it.
         desk.movePointer(client.center());
         const QImage bar = BarEnds(desk, client);
@@ -181,9 +185,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk.clientGeometry(window).width() < desk.screen().width(),
                                  desk::kWindowBound);
-        client = desk.clientGeometry(window);
-        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(client)), QString(),
-                                  desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWrong(), QString(), desk::kPictureBound);
 
         // The engine goes with its OpenGL context current, and the program ends as it should.
         program.Process().terminate();
