@@ -141,7 +141,8 @@ static int inhibitors_on(struct probe *probe, struct weston_surface *surface) {
 static void reply(struct connection *c, const char *text) {
     size_t left = strlen(text);
     while (left > 0) {
-        ssize_t n = write(c->fd, text, left);
+        /* No SIGPIPE for weston when the test has given up on an answer and gone. */
+        ssize_t n = send(c->fd, text, left, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
