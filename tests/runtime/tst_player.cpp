@@ -5,6 +5,8 @@
 #include "beside.h"
 #include "controlbar.h"
 #include "controlbarpainter.h"
+#include "engine.h"
+#include "engineshelf.h"
 #include "loudnessmemory.h"
 #include "movieplayer.h"
 #include "mpvoptions.h"
@@ -12,6 +14,7 @@
 #include "playerrig.h"
 #include "playersession.h"
 #include "playerwidget.h"
+#include "regularfile.h"
 #include "soundserver.h"
 
 #include <QAccessible>
@@ -144,6 +147,10 @@ class TestPlayer : public QObject {
 
 private slots:
     void init() {
+        // The engine the last test's control left on the shelf goes now, and its threads with
+        // it: a thread of an engine reads the environment (to find the sound server), and the
+        // tests change the environment, which must not happen while another thread reads it.
+        runtime::TakeShelvedEngine({}, runtime::FileIdentity{});
         // What the last test chose goes to its own folder before the next one is used.
         runtime::PlayerSession::instance()->loudness().flush();
         settings_ = std::make_unique<QTemporaryDir>();
