@@ -1,50 +1,50 @@
 #include "FullScreenFollower.h"
 
-#include "Unit1.h"
-
 #include <QEvent>
 #include <QWindow>
 
-#include <algorithm>
+FullScreenFollower::FullScreenFollower(QObject *parent)
+    : QObject(parent) {}
 
-FullScreenFollower::FullScreenFollower(TForm1 &form)
-    : QObject(&form)
-    , form_(form) {
-    settle_.setSingleShot(true);
-    connect(&settle_, &QTimer::timeout, this, &FullScreenFollower::Follow);
-}
-
-void FullScreenFollower::Watch() {
-    if (window_ || !form_.windowHandle())
+void FullScreenFollower::Watch(QWindow *window) {
+    if (window_ || !window)
         return;
-    window_ = form_.windowHandle();
+    window_ = window;
+    shown_ = window->windowStates().testFlag(Qt::WindowFullScreen);
     window_->installEventFilter(this);
 }
 
-void FullScreenFollower::Requested() {
-    sinceRequest_.start();
+void FullScreenFollower::Requested(bool fullScreen) {
+    mode_ = fullScreen;
+    const bool headedFor = pending_.isEmpty() ? shown_ : pending_.constLast();
+    if (fullScreen != headedFor)
+        pending_.append(fullScreen);
 }
 
 // Only the window's spontaneous state event is the window system's word; the widget's own
-// state changes as soon as the program asks. The check is posted, so that the size the
-// answer brings in the same batch of window-system events is delivered first.
+// state changes as soon as the program asks. A state event that leaves full screen as it was
+// (maximised, minimised) is no answer to a full-screen request.
 bool FullScreenFollower::eventFilter(QObject *watched, QEvent *event) {
     if (watched != window_ || event->type() != QEvent::WindowStateChange || !event->spontaneous())
         return false;
-    reported_ = window_->windowStates().testFlag(Qt::WindowFullScreen);
-    if (reported_ == form_.IsFullScreen) {
-        settle_.stop();
+    const bool reported = window_->windowStates().testFlag(Qt::WindowFullScreen);
+    if (reported == shown_)
+        return false;
+    shown_ = reported;
+    // The window system answers requests in their order, each with the state it asked for;
+    // it may skip a pair of answers that a later request made moot (a quick click and Esc).
+    unasked_ = pending_.isEmpty() || pending_.constFirst() != reported;
+    if (!unasked_) {
+        pending_.removeFirst();
         return false;
     }
-    // A quick click and Esc leave two answers on their way: the first of them reports the
-    // state the program has already left again. A report that still differs once the
-    // answers are in is the window system's own change.
-    const qint64 left = sinceRequest_.isValid() ? AnswerMs - sinceRequest_.elapsed() : qint64(0);
-    settle_.start(static_cast<int>(std::max<qint64>(0, left)));
+    // Posted, so that the size the report brings in the same batch of window-system events
+    // is delivered first.
+    QMetaObject::invokeMethod(this, &FullScreenFollower::Follow, Qt::QueuedConnection);
     return false;
 }
 
 void FullScreenFollower::Follow() {
-    if (reported_ != form_.IsFullScreen && form_.PlayerCreated)
-        SetFullScreen(form_, reported_);
+    if (unasked_ && shown_ != mode_)
+        emit ChangedBySystem(shown_);
 }

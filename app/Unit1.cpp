@@ -51,31 +51,23 @@ TForm1::TForm1(QWidget *parent)
 
     Pointer = new PointerHider(*this);
     NormalSize = new NormalSizeKeeper(*this);
-    Follower = new FullScreenFollower(*this);
+    Follower = new FullScreenFollower(this);
+    // Before the first movie there is no mode to follow.
+    connect(Follower, &FullScreenFollower::ChangedBySystem, this, [this](bool on) {
+        if (PlayerCreated && on != IsFullScreen)
+            SetFullScreen(*this, on);
+    });
     FormCreate(this);
 }
 
 void TForm1::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    Follower->Watch();
-}
-
-// A window in full screen covers the screen exactly; the window system may deliver that size
-// before it reports the state, so such a size is never taken for the normal bounds.
-void TForm1::RememberNormalBounds() {
-    if (IsFullScreen ||
-        (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
-        return;
-    const QScreen *shown = screen();
-    if (shown && (geometry() == shown->geometry() || frameGeometry() == shown->geometry()))
-        return;
-    NormalOuter = frameGeometry();
-    NormalFrame = FrameMargins(NormalOuter, geometry());
+    Follower->Watch(windowHandle());
 }
 
 void TForm1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
-    RememberNormalBounds();
+    Bounds.RememberNormal(*this, IsFullScreen);
     // The frame is known once the window manager has put it around the shown window, which
     // moves the client area; the window is then centred once more, frame included.
     const QRect frame = frameGeometry();
@@ -86,17 +78,12 @@ void TForm1::moveEvent(QMoveEvent *event) {
         move(screen->geometry().center() - QRect(QPoint(), frame.size()).center());
 }
 
-QMargins FrameMargins(const QRect &outer, const QRect &client) {
-    return QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                    outer.right() - client.right(), outer.bottom() - client.bottom());
-}
-
 // FlashPlayer goes first, with the other members, before QWidget deletes the child windows.
 TForm1::~TForm1() = default;
 
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    RememberNormalBounds();
+    Bounds.RememberNormal(*this, IsFullScreen);
     FormResize(this);
 }
 

@@ -4,10 +4,9 @@
 // that open movies, switch full screen and check the player runtime.
 
 #include "ShockwaveFlashObjects_TLB.h"
+#include "WindowBounds.h"
 #include "messages.h"
 
-#include <QMargins>
-#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -55,23 +54,14 @@ public:
     bool PlayerCreated = false;
     std::string CurrentMovie;
     bool IsFullScreen = false;
-    int SavedLeft = 0;
-    int SavedTop = 0;
-    int SavedWidth = 0;
-    int SavedHeight = 0;
-    // Beside the saved bounds: the frame around the client area then, to turn the outer
-    // bounds back into the client area that Qt sets, and whether the window was maximised.
-    QMargins SavedFrame;
-    bool SavedMaximized = false;
+    // The window's normal bounds, and those saved on the way into full screen.
+    WindowBounds Bounds;
     // Hides the mouse pointer while it rests over the full-screen window.
     PointerHider *Pointer = nullptr;
     // Holds the saved client size until the window system confirms that full screen is left.
     NormalSizeKeeper *NormalSize = nullptr;
-    // Brings the mode into line when the window system changes full screen by itself.
+    // Tells when the window system changes full screen by itself, for the mode to follow.
     FullScreenFollower *Follower = nullptr;
-    // The outer bounds and the frame of the window as it last showed in its normal state.
-    QRect NormalOuter;
-    QMargins NormalFrame;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,8 +71,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void RememberNormalBounds();
-
     std::unique_ptr<Ui::TForm1> ui;
     // Whether the first placement has been corrected for the window manager's frame.
     bool FrameCentred = false;
@@ -95,9 +83,6 @@ std::string PathToFileUrl(const std::string &path);
 
 // The file-name part of a path: the text after its last "/", or all of it without one.
 std::string FileNamePart(const std::string &path);
-
-// The frame around a window's client area: the margins from its client to its outer bounds.
-QMargins FrameMargins(const QRect &outer, const QRect &client);
 
 // Enters full-screen mode when on is true and leaves it when false, reloading the movie.
 void SetFullScreen(TForm1 &form, bool on);

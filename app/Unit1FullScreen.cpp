@@ -37,24 +37,6 @@ bool ShownFullScreen(const QWidget &form) {
     return window && window->windowStates().testFlag(Qt::WindowFullScreen);
 }
 
-// Keeps the outer bounds and the frame of the window, to be given back when full screen is
-// left. When the window system went to full screen by itself, the bounds it had before are
-// those the window last showed in its normal state.
-void SaveBounds(TForm1 &form) {
-    QRect outer = form.frameGeometry();
-    QRect client = form.geometry();
-    if (ShownFullScreen(form) && form.NormalOuter.isValid()) {
-        outer = form.NormalOuter;
-        client = outer - form.NormalFrame;
-    }
-    form.SavedLeft = outer.x();
-    form.SavedTop = outer.y();
-    form.SavedWidth = outer.width();
-    form.SavedHeight = outer.height();
-    form.SavedFrame = FrameMargins(outer, client);
-    form.SavedMaximized = form.isMaximized();
-}
-
 } // namespace
 
 // Full screen is the window manager's full-screen state (a window without a border, covering
@@ -63,8 +45,10 @@ void SaveBounds(TForm1 &form) {
 // by itself, the same steps bring the rest of the window and the program into line with it.
 void SetFullScreen(TForm1 &form, bool on) {
     const bool shown = ShownFullScreen(form);
+    // Told first, so that an answer the window system gives at once is known for one.
+    form.Follower->Requested(on);
     if (on) {
-        SaveBounds(form);
+        form.Bounds.Save(form, shown);
         // The window manager fills the screen the window is on: bring it to the primary one.
         const QScreen *primary = QGuiApplication::primaryScreen();
         if (!shown && primary && form.screen() != primary)
@@ -79,23 +63,14 @@ void SetFullScreen(TForm1 &form, bool on) {
         form.IsFullScreen = true;
     } else {
         SetStayOnTop(form, false);
-        if (form.SavedMaximized) {
-            form.setWindowState(Qt::WindowMaximized);
-        } else {
-            form.setWindowState(Qt::WindowNoState);
-            // The client area inside the saved outer bounds. The frame is not back yet, so Qt
-            // could not place a frame position correctly; a client rectangle it places exactly.
-            const QRect outer(form.SavedLeft, form.SavedTop, form.SavedWidth, form.SavedHeight);
-            const QRect client = outer - form.SavedFrame;
-            form.setGeometry(client);
-            // Held until the window system answers, unless it has left full screen by itself:
-            // its answer is then already in, and the size just set is the last word.
-            if (shown)
-                form.NormalSize->Expect(client.size());
-        }
+        const QSize client = form.Bounds.GiveBack(form);
+        // Held until the window system answers, unless it has left full screen by itself: its
+        // answer is then already in, and the size just set is the last word. A maximised
+        // window takes the size the window system gives it.
+        if (shown && !client.isEmpty())
+            form.NormalSize->Expect(client);
         form.IsFullScreen = false;
     }
-    form.Follower->Requested();
     form.Pointer->Watch(form.IsFullScreen);
     form.OpenMovie(form.CurrentMovie);
 }

@@ -127,8 +127,7 @@ private slots:
 
         Click(*form, HotSpot(*form));
         QVERIFY(form->IsFullScreen);
-        QCOMPARE(QRect(form->SavedLeft, form->SavedTop, form->SavedWidth, form->SavedHeight),
-                 outer);
+        QCOMPARE(form->Bounds.Saved(), outer);
         QVERIFY(form->windowState() & Qt::WindowFullScreen);
         WaitFullScreen(*form);
 
