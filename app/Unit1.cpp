@@ -112,9 +112,11 @@ void TForm1::SpeedButton1Click(QObject * /*Sender*/) {
         OpenDialog1.setNameFilter(QStringLiteral("FLV (*.flv)"));
         OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
         OpenDialog1.setFileMode(QFileDialog::ExistingFile);
-        if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty())
+        if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedUrls().isEmpty())
             return;
-        path = OpenDialog1.selectedFiles().constFirst().toStdString();
+        // The URL, not Qt's text of the path: a desktop's own dialog names the file by its
+        // URL, which keeps every byte of the name.
+        path = LocalFilePath(OpenDialog1.selectedUrls().constFirst());
     }
     OpenMovie(path);
 }

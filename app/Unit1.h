@@ -18,6 +18,7 @@ class PointerHider;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class QUrl;
 
 namespace Ui {
 class TForm1;
@@ -80,6 +81,10 @@ private:
 // every byte that is not part of well-formed UTF-8 percent-escaped, so that the URL names
 // the same file once its reader decodes it.
 std::string PathToFileUrl(const std::string &path);
+
+// The path of a local file's URL as the bytes that name the file: the URL's percent escapes
+// are the name's bytes, also those that are not UTF-8, which Qt's own text of the path loses.
+std::string LocalFilePath(const QUrl &url);
 
 // The file-name part of a path: the text after its last "/", or all of it without one.
 std::string FileNamePart(const std::string &path);

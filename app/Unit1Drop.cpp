@@ -4,7 +4,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -32,7 +31,7 @@ void TForm1::dropEvent(QDropEvent *event) {
             if (urls.size() != 1 || !urls.constFirst().isLocalFile())
                 throw platform::Exception(QStringLiteral("Only one file on this computer can be "
                                                          "opened at a time."));
-            OpenMovie(QFile::encodeName(urls.constFirst().toLocalFile()).toStdString());
+            OpenMovie(LocalFilePath(urls.constFirst()));
         },
         Qt::QueuedConnection);
 }

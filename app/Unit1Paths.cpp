@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <QUrl>
+
 #include <cstdint>
 #include <string_view>
 
@@ -77,4 +79,12 @@ std::string PathToFileUrl(const std::string &path) {
 std::string FileNamePart(const std::string &path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LocalFilePath(const QUrl &url) {
+    // As QUrl::toLocalFile does: a host comes before the path, in the network's "//host" form.
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return path.toStdString();
 }

@@ -1,7 +1,11 @@
-// The file URLs handed to the player control and the caption taken from a movie's path.
+// The file URLs handed to the player control, the caption taken from a movie's path, and the
+// path taken from a dropped or picked file's URL.
 
 #include "Unit1.h"
 #include "testmain.h"
+
+#include <QFile>
+#include <QUrl>
 
 class TestMovieUrl : public QObject {
     Q_OBJECT
@@ -89,6 +93,37 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, name);
         QCOMPARE(QString::fromStdString(FileNamePart(path.toStdString())), name);
+    }
+
+    // The bytes of the name as the URL carries them, as a file manager's drop or a desktop's
+    // open dialog gives it: what is not UTF-8 stays the byte it was, an escaped "%" is a "%".
+    void localFilePath_data() {
+        QTest::addColumn<QByteArray>("url");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("latin-1") << QByteArray("file:///v/caf%E9.flv")
+                                 << QByteArray("/v/caf\xe9.flv");
+        QTest::newRow("latin-1 folder")
+            << QByteArray("file:///d%E9j%E0/a.flv") << QByteArray("/d\xe9j\xe0/a.flv");
+        QTest::newRow("utf-8") << QByteArray("file:///v/caf%C3%A9%20%E6%97%A5.flv")
+                               << QByteArray("/v/caf\xc3\xa9 \xe6\x97\xa5.flv");
+        QTest::newRow("utf-8 unescaped")
+            << QByteArray("file:///v/caf\xc3\xa9.flv") << QByteArray("/v/caf\xc3\xa9.flv");
+        QTest::newRow("escaped percent, hash and question mark")
+            << QByteArray("file:///v/a%2541%23%3F.flv") << QByteArray("/v/a%41#?.flv");
+        QTest::newRow("host") << QByteArray("file://server/share/a.flv")
+                              << QByteArray("//server/share/a.flv");
+    }
+    void localFilePath() {
+        QFETCH(QByteArray, url);
+        QFETCH(QByteArray, path);
+        QCOMPARE(QByteArray::fromStdString(LocalFilePath(QUrl::fromEncoded(url))), path);
+    }
+
+    // Qt's own text of a path comes back whole through its URL.
+    void localFilePathOfQtsUrl() {
+        const QString path = QStringLiteral("/vidéos/a%41 #1?&.flv");
+        QCOMPARE(QByteArray::fromStdString(LocalFilePath(QUrl::fromLocalFile(path))),
+                 QFile::encodeName(path));
     }
 };
 

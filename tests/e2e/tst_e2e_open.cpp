@@ -1,13 +1,20 @@
 // The real program opened with no arguments, as a person uses it, on an X screen and on a
-// Wayland compositor: the Open button, a movie picked in the open dialog, the movie playing in
-// the window with its name as the caption, and the player following the window when it is
-// resized.
+// Wayland compositor: the Open button, a movie picked in the open dialog or dropped on the
+// window from a file manager, the movie playing in the window with its name as the caption,
+// and the player following the window when it is resized.
 
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
 #include "facts.h"
+#include "running.h"
 #include "testmain.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <filesystem>
 
 using desk::Desk;
 using desk::Platform;
@@ -76,6 +83,83 @@ private slots:
             desk::kPictureBound);
         // Nothing of the open dialog is left on the screen.
         QTRY_COMPARE_WITH_TIMEOUT(desk.windowsOf(pid), QStringList{window}, desk::kWindowBound);
+    }
+
+    // A file dropped on the window opens, also one whose name is not UTF-8 (copied from an
+    // older system, say): the name's bytes reach the player as a command line gives them, and
+    // the caption shows the name as Qt shows file names.
+    void droppedMovieOpens_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<QByteArray>("name");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "utf-8 name") << QByteArray("blue caf\xc3\xa9.flv");
+            desk::Row(platform, "latin-1 name") << QByteArray("blue caf\xe9.flv");
+        }
+    }
+    void droppedMovieOpens() {
+        QFETCH(Platform, platform);
+        QFETCH(QByteArray, name);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QByteArray clip = QFile::encodeName(scratch.path()) + '/' + name;
+        std::error_code copied;
+        std::filesystem::copy_file(QFile::encodeName(beside::Fixture("blue.flv")).toStdString(),
+                                   clip.toStdString(), copied);
+        QVERIFY2(!copied, copied.message().c_str());
+        // Qt does not see the name, and could not remove it with the folder.
+        const auto removeClip = qScopeGuard([&] { std::filesystem::remove(clip.toStdString()); });
+
+        desk::Start start;
+        start.arguments = {};
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        Running source;
+        source.process.setProcessEnvironment(desk.environment());
+        source.process.start(QStringLiteral(KESTROW_DRAG_SOURCE),
+                             {QString::fromLatin1("file://" + clip.toPercentEncoding("/"))});
+        QString from;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(from = desk.windowOf(source.process.processId(), QStringLiteral("drag source")))
+                 .isEmpty(),
+            desk::kWindowBound);
+        // Side by side, as a file manager's window beside the player's.
+        desk.move(window, QPoint(40, 40));
+        desk.move(from, QPoint(700, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.outerGeometry(window).intersects(desk.outerGeometry(from)),
+                                 desk::kWindowBound);
+
+        QByteArray said;
+        const auto sourceSaid = [&](const char *what) {
+            said += source.process.readAllStandardOutput();
+            return said.contains(what);
+        };
+        const QPoint grab = desk.clientGeometry(from).center();
+        const QPoint target = desk.clientGeometry(window).center();
+        desk.press(grab);
+        // Moved on at every look: the drag begins with a move, and goes on until the window
+        // under the pointer would take the drop.
+        int step = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (desk.movePointer(grab + QPoint(8 + step++ % 2, 0)), sourceSaid("dragging")),
+            desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (desk.movePointer(target + QPoint(step++ % 2, 0)), sourceSaid("taken")),
+            desk::kAnswerBound);
+        desk.release(target);
+        QTRY_VERIFY2_WITH_TIMEOUT(sourceSaid("dropped"), said.constData(), desk::kAnswerBound);
+
+        QTRY_COMPARE_WITH_TIMEOUT(desk.windowName(window), QFile::decodeName(name),
+                                  desk::kWindowBound);
+        // The pointer off the picture, where its own picture would not be taken for the movie's.
+        desk.movePointer(grab);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(desk.clientGeometry(window).center()), Qt::blue),
+            desk::kPictureBound);
+        // No message of a file that could not be opened.
+        QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
     }
 };
 

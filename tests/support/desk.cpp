@@ -85,6 +85,16 @@ public:
     }
     void movePointer(QPoint at) override { xscreen::MovePointer(at.x(), at.y()); }
     void click(QPoint at, int button) override { xscreen::Click(at.x(), at.y(), button); }
+    void press(QPoint at, int button) override {
+        xscreen::MovePointer(at.x(), at.y());
+        xscreen::Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousedown"), QString::number(button)});
+    }
+    void release(QPoint at, int button) override {
+        xscreen::MovePointer(at.x(), at.y());
+        xscreen::Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("mouseup"), QString::number(button)});
+    }
     void key(const QString &keys) override { xscreen::Key(keys); }
     void type(const QString &text) override { xscreen::Type(text); }
     int idleInhibitors(const QString &) override { return -1; }
@@ -175,6 +185,11 @@ int CodeOfName(const QString &name) {
     if (it != names.end())
         return it->second;
     return name.size() == 1 ? StrokeOf(name.at(0).toLower()).code : 0;
+}
+
+// The evdev code of a mouse button by its X number: 1 left, 2 middle, 3 right.
+int ButtonCode(int button) {
+    return button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110;
 }
 
 // Qt's own window frame on a compositor that leaves frames to its clients, as weston does.
@@ -280,10 +295,16 @@ public:
         request(QStringLiteral("move %1 %2").arg(at.x()).arg(at.y()));
     }
     void click(QPoint at, int button) override {
+        press(at, button);
+        request(QStringLiteral("button %1 0").arg(ButtonCode(button)));
+    }
+    void press(QPoint at, int button) override {
         movePointer(at);
-        const int code = button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110;
-        request(QStringLiteral("button %1 1").arg(code));
-        request(QStringLiteral("button %1 0").arg(code));
+        request(QStringLiteral("button %1 1").arg(ButtonCode(button)));
+    }
+    void release(QPoint at, int button) override {
+        movePointer(at);
+        request(QStringLiteral("button %1 0").arg(ButtonCode(button)));
     }
     void key(const QString &keys) override {
         QList<int> codes;

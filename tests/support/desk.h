@@ -77,6 +77,9 @@ public:
 
     virtual void movePointer(QPoint at) = 0;
     virtual void click(QPoint at, int button = 1) = 0;
+    // Presses a mouse button at a place and keeps it down, or lets it go there: a drag's ends.
+    virtual void press(QPoint at, int button = 1) = 0;
+    virtual void release(QPoint at, int button = 1) = 0;
     // A key or a combination by its X keysym names, e.g. "Escape", "Return", "ctrl+o".
     virtual void key(const QString &keys) = 0;
     virtual void type(const QString &text) = 0;

@@ -268,6 +268,9 @@ static void place_window(struct connection *c, int pid, int x, int y) {
         if (window && weston_desktop_surface_get_pid(window) == pid) {
             const struct weston_geometry g = weston_desktop_surface_get_geometry(window);
             weston_view_set_position(view, (float)(x - g.x), (float)(y - g.y));
+            /* At once, not with the next repaint: the pointer finds the window where it now
+             * is from the next input on. */
+            weston_view_update_transform(view);
             weston_view_schedule_repaint(view);
             reply(c, "ok\n");
             return;
