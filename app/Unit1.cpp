@@ -38,6 +38,11 @@ TForm1::TForm1(QWidget *parent)
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    // The Open button is reached with Tab as well as with its shortcut, which its tooltip
+    // names; a click on it takes no focus.
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
+    SpeedButton1->setToolTip(QStringLiteral("Open an FLV file (%1)")
+                                 .arg(SpeedButton1->shortcut().toString(QKeySequence::NativeText)));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);

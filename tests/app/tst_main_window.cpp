@@ -15,12 +15,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -154,8 +156,9 @@ private slots:
         }
     }
 
-    // An ordinary framed button, reached from the keyboard with Ctrl+O while it shows.
-    void openButtonTakesCtrlO() {
+    // An ordinary framed button, reached from the keyboard while it shows: with Ctrl+O, which
+    // its tooltip names, and with Tab, then Space presses it.
+    void openButtonFromTheKeyboard() {
         auto form = ShownForm();
         QVERIFY(!form->SpeedButton1->autoRaise());
         ModalAnswerer<QFileDialog> closer([](QFileDialog &dialog) { dialog.reject(); });
@@ -164,12 +167,31 @@ private slots:
         QVERIFY(form->SpeedButton1->isDown());
         QTRY_COMPARE(closer.answered(), 1);
 
+        const QPoint middle = form->SpeedButton1->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, form->SpeedButton1->mapToGlobal(middle));
+        QApplication::sendEvent(form->SpeedButton1, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Open an FLV file (Ctrl+O)"));
+        QToolTip::hideText();
+
+        // Active again once the dialog is gone, as a window manager makes it.
+        const auto activated = [&] {
+            form->activateWindow();
+            return QTest::qWaitForWindowActive(form.get());
+        };
+        QVERIFY(activated());
+        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(form->focusWidget(), form->SpeedButton1);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+        QTRY_COMPARE(closer.answered(), 2);
+
         // Once a movie is open the button is gone, and so is its shortcut.
         beside::RegisterRuntime(beside::TestDir(), beside::TestModule("version_000a0000"));
         form->OpenMovie(beside::Fixture("red.flv").toStdString());
+        QVERIFY(activated());
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!form->SpeedButton1->isDown());
-        QCOMPARE(closer.answered(), 1);
+        QCOMPARE(closer.answered(), 2);
     }
 
     // The focus target passes the focus on and is nothing else: once a movie is open, Tab keeps

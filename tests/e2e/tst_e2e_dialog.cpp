@@ -77,6 +77,39 @@ private slots:
             qInfo("attempt %d opened the typed path", attempt);
         }
     }
+
+    // The Open button is reached from the keyboard: with Tab and Space, and with Ctrl+O.
+    void openedFromTheKeyboard_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<QStringList>("keys");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "Tab and Space")
+                << QStringList{QStringLiteral("Tab"), QStringLiteral("space")};
+            desk::Row(platform, "Ctrl+O") << QStringList{QStringLiteral("ctrl+o")};
+        }
+    }
+    void openedFromTheKeyboard() {
+        QFETCH(Platform, platform);
+        QFETCH(QStringList, keys);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        desk::Start start;
+        start.arguments = {};
+        desk::Program program(desk, start);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        desk.activate(window);
+        for (const QString &key : keys)
+            desk.key(key);
+        QString dialog;
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(program.Pid())).isEmpty(),
+                                 desk::kWindowBound);
+        desk.activate(dialog);
+        desk.key(QStringLiteral("Escape"));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.windowsOf(program.Pid()), QStringList{window},
+                                  desk::kWindowBound);
+        QCOMPARE(desk.windowName(window), QString::fromUtf8(kTitle));
+    }
 };
 
 KESTROW_TEST_MAIN(TestE2EDialog)
