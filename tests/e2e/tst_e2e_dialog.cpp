@@ -67,7 +67,9 @@ private slots:
             QString dialog;
             QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(program.Pid())).isEmpty(),
                                      desk::kWindowBound);
+            // Typed once the dialog is active (see tst_e2e_open).
             desk.activate(dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(desk.isActive(dialog), desk::kAnswerBound);
             desk.type(clip);
             desk.key(QStringLiteral("Return"));
             QTRY_COMPARE_WITH_TIMEOUT(desk.windowName(window), QStringLiteral("blue.flv"),
@@ -99,12 +101,14 @@ private slots:
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
         desk.activate(window);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isActive(window), desk::kAnswerBound);
         for (const QString &key : keys)
             desk.key(key);
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(program.Pid())).isEmpty(),
                                  desk::kWindowBound);
         desk.activate(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isActive(dialog), desk::kAnswerBound);
         desk.key(QStringLiteral("Escape"));
         QTRY_COMPARE_WITH_TIMEOUT(desk.windowsOf(program.Pid()), QStringList{window},
                                   desk::kWindowBound);

@@ -46,12 +46,17 @@ private slots:
         desk.click(client.center());
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = desk.dialogOf(pid)).isEmpty(), desk::kWindowBound);
+        // Typed once the program has made the dialog its active window: into a dialog that is
+        // not yet active, Qt's file dialog takes each folder of a typed path for a pick, and
+        // Enter then opens the first of them instead of the file.
         desk.activate(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isActive(dialog), desk::kAnswerBound);
         desk.type(beside::Fixture("blue.flv"));
         desk.key(QStringLiteral("Return"));
-
         QTRY_COMPARE_WITH_TIMEOUT(desk.windowName(window), QStringLiteral("blue.flv"),
                                   desk::kWindowBound);
+        // Nothing of the open dialog is left on the screen, where the colours below are read.
+        QTRY_COMPARE_WITH_TIMEOUT(desk.windowsOf(pid), QStringList{window}, desk::kWindowBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
                                  desk::kPictureBound);
 
@@ -81,8 +86,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             desk::Near(desk.pixelAt(client.topLeft() + QPoint(540, client.height() / 2)), Qt::blue),
             desk::kPictureBound);
-        // Nothing of the open dialog is left on the screen.
-        QTRY_COMPARE_WITH_TIMEOUT(desk.windowsOf(pid), QStringList{window}, desk::kWindowBound);
+        QCOMPARE(desk.windowsOf(pid), QStringList{window});
     }
 
     // A file dropped on the window opens, also one whose name is not UTF-8 (copied from an

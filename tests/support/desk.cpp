@@ -68,6 +68,14 @@ public:
                       QString::number(topLeft.x()), QString::number(topLeft.y())});
     }
     void activate(const QString &window) override { xscreen::Activate(window); }
+    bool isActive(const QString &window) override {
+        const QString active =
+            xscreen::Run(QStringLiteral("xprop"),
+                         {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        bool ok = false;
+        const qulonglong id = active.section(u'#', 1).trimmed().toULongLong(&ok, 0);
+        return ok && id == window.toULongLong();
+    }
     // Openbox closes the active window on Alt+F4, as its close button does.
     void close(const QString &window) override {
         xscreen::Activate(window);
@@ -231,6 +239,8 @@ public:
         return ids;
     }
     // A modal dialog is the newer of the process's two windows: there is no parent to read.
+    // Newer by when the compositor saw its surface made, not by the surface's id, which the
+    // program may have taken over from an object it had let go.
     QString dialogOf(qint64 pid) override {
         QList<Window> mine;
         for (const Window &w : windows()) {
@@ -239,9 +249,8 @@ public:
         }
         if (mine.size() < 2)
             return {};
-        return std::max_element(
-                   mine.begin(), mine.end(),
-                   [](const Window &a, const Window &b) { return a.surface < b.surface; })
+        return std::max_element(mine.begin(), mine.end(),
+                                [](const Window &a, const Window &b) { return a.made < b.made; })
             ->id;
     }
     QString windowName(const QString &window) override { return find(window).title; }
@@ -290,6 +299,10 @@ public:
         if (w.valid && !w.fullScreen)
             click(w.bounds.topLeft() + QPoint(w.bounds.width() / 2, 8), 1);
     }
+
+    // The compositor's state of the window, which becomes current once the program has
+    // acknowledged it and drawn a frame in it.
+    bool isActive(const QString &window) override { return find(window).activated; }
 
     void movePointer(QPoint at) override {
         request(QStringLiteral("move %1 %2").arg(at.x()).arg(at.y()));
@@ -357,7 +370,10 @@ private:
         QRect bounds;
         bool fullScreen = false;
         bool maximized = false;
+        bool activated = false;
         int inhibitors = 0;
+        // When the compositor saw the window's surface made, among all surfaces.
+        unsigned long made = 0;
         QString title;
     };
 
@@ -368,7 +384,7 @@ private:
             return all;
         for (const QString &record : answer.mid(3).split(QChar(0x1e))) {
             const QStringList f = record.split(u' ');
-            if (f.size() < 10)
+            if (f.size() < 11)
                 continue;
             Window w;
             w.valid = true;
@@ -378,8 +394,10 @@ private:
             w.bounds = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
             w.fullScreen = f[6] == QLatin1String("1");
             w.maximized = f[7] == QLatin1String("1");
+            w.activated = f[8] == QLatin1String("1");
             w.inhibitors = f[9].toInt();
-            w.title = record.section(u' ', 10);
+            w.made = f[10].toULong();
+            w.title = record.section(u' ', 11);
             all.append(w);
         }
         return all;

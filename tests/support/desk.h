@@ -72,6 +72,11 @@ public:
     virtual void setFullScreen(const QString &window, bool on) = 0;
     // Gives the window the keyboard focus.
     virtual void activate(const QString &window) = 0;
+    // Whether the window has the keyboard focus and its program has taken it: on Wayland, once
+    // the program has answered the compositor's activation with a new frame. Qt makes a window
+    // active only a round trip after the compositor's word, and keys typed before that reach a
+    // window that is not yet active.
+    virtual bool isActive(const QString &window) = 0;
     // Closes the window as the desktop does when asked to: its close button, its menu, a panel.
     virtual void close(const QString &window) = 0;
 

@@ -4,7 +4,8 @@
  *
  * - a seat of its own with a pointer and a keyboard, fed through weston's own input path
  *   (what a real mouse and keyboard feed), so the program under test gets real Wayland input;
- * - the top-level windows with their owner's process id, place, size, state and title;
+ * - the top-level windows with their owner's process id, place, size, state, title and the
+ *   order in which their surfaces were made;
  * - whether the pointer shows;
  * - pixels of the screen, read from the output the way weston's screenshooter reads them;
  * - the screen's size; a window put in a place, as dragging it there would; a resize request to
@@ -52,6 +53,9 @@ struct probe {
     struct weston_seat seat;
     int listen_fd;
     struct wl_list inhibitors; /* struct inhibitor::link */
+    struct wl_listener surface_made;
+    struct wl_list births; /* struct birth::link */
+    unsigned long surfaces_made;
 };
 
 struct connection {
@@ -66,6 +70,15 @@ struct inhibitor {
     struct wl_list link;
     struct wl_resource *resource;
     struct wl_resource *surface; /* the wl_surface it keeps awake */
+};
+
+/* When a surface was made, counted over all clients. A client's object ids are no such
+ * order: it gives a new object the id of one it destroyed before. */
+struct birth {
+    struct wl_list link;
+    struct weston_surface *surface;
+    unsigned long order;
+    struct wl_listener gone;
 };
 
 /* ---- idle inhibition ---- */
@@ -136,6 +149,38 @@ static int inhibitors_on(struct probe *probe, struct weston_surface *surface) {
     return count;
 }
 
+/* ---- the order surfaces were made in ---- */
+
+static void birth_gone(struct wl_listener *listener, void *data) {
+    (void)data;
+    struct birth *birth = wl_container_of(listener, birth, gone);
+    wl_list_remove(&birth->link);
+    wl_list_remove(&birth->gone.link);
+    free(birth);
+}
+
+static void surface_made(struct wl_listener *listener, void *data) {
+    struct probe *probe = wl_container_of(listener, probe, surface_made);
+    struct weston_surface *surface = data;
+    struct birth *birth = calloc(1, sizeof *birth);
+    if (!birth)
+        return;
+    birth->surface = surface;
+    birth->order = ++probe->surfaces_made;
+    birth->gone.notify = birth_gone;
+    wl_signal_add(&surface->destroy_signal, &birth->gone);
+    wl_list_insert(&probe->births, &birth->link);
+}
+
+static unsigned long birth_of(struct probe *probe, struct weston_surface *surface) {
+    struct birth *birth;
+    wl_list_for_each(birth, &probe->births, link) {
+        if (birth->surface == surface)
+            return birth->order;
+    }
+    return 0;
+}
+
 /* ---- requests ---- */
 
 static void reply(struct connection *c, const char *text) {
@@ -153,8 +198,9 @@ static void reply(struct connection *c, const char *text) {
 }
 
 /* The top-level windows, one record each, separated by ASCII record separators:
- * id pid x y width height fullscreen maximized activated inhibitors title
- * where id is the window's surface, unique within its client and growing as they are made. */
+ * id pid x y width height fullscreen maximized activated inhibitors made title
+ * where id is the window's surface, unique within its client while it lives, and made counts
+ * the surfaces made before it and it. */
 static void list_windows(struct connection *c) {
     struct probe *probe = c->probe;
     char *text = NULL;
@@ -173,14 +219,14 @@ static void list_windows(struct connection *c) {
             continue;
         struct weston_geometry g = weston_desktop_surface_get_geometry(window);
         const char *title = weston_desktop_surface_get_title(window);
-        fprintf(out, "%s%u %d %d %d %d %d %d %d %d %d %s", first ? " " : "\x1e",
+        fprintf(out, "%s%u %d %d %d %d %d %d %d %d %d %lu %s", first ? " " : "\x1e",
                 wl_resource_get_id(view->surface->resource),
                 (int)weston_desktop_surface_get_pid(window), (int)(view->geometry.x + g.x),
                 (int)(view->geometry.y + g.y), g.width, g.height,
                 weston_desktop_surface_get_fullscreen(window),
                 weston_desktop_surface_get_maximized(window),
                 weston_desktop_surface_get_activated(window), inhibitors_on(probe, view->surface),
-                title ? title : "");
+                birth_of(probe, view->surface), title ? title : "");
         first = 0;
     }
     fputc('\n', out);
@@ -453,6 +499,9 @@ WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, c
         return -1;
     probe->compositor = compositor;
     wl_list_init(&probe->inhibitors);
+    wl_list_init(&probe->births);
+    probe->surface_made.notify = surface_made;
+    wl_signal_add(&compositor->create_surface_signal, &probe->surface_made);
 
     weston_seat_init(&probe->seat, compositor, "probe");
     weston_seat_init_pointer(&probe->seat);
