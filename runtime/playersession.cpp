@@ -1,9 +1,10 @@
 #include "playersession.h"
 
-#include "engineshelf.h"
-#include "loudnessmemory.h"
-#include "mprisservice.h"
-#include "screenawake.h"
+#include "desktop/mprisservice.h"
+#include "desktop/screenawake.h"
+#include "engine/engineshelf.h"
+#include "player/loudnessmemory.h"
+#include "player/movieplayer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -26,9 +27,8 @@ PlayerSession::PlayerSession(QObject *parent)
 
 PlayerSession::~PlayerSession() = default;
 
-void PlayerSession::rememberAudioOutput(const QString &output) {
-    if (!output.isEmpty() && output != QLatin1String("null"))
-        audioOutput_ = output;
+PlayerServices PlayerSession::playerServices() {
+    return {engines_.get(), loudness_.get()};
 }
 
 } // namespace runtime

@@ -11,6 +11,7 @@ class EngineShelf;
 class LoudnessMemory;
 class MprisService;
 class ScreenAwake;
+struct PlayerServices;
 
 // What outlives one control: the engine put aside for the next control, the audio output
 // that worked, the remembered volume and mute, the media controls on the session bus and
@@ -33,12 +34,8 @@ public:
     LoudnessMemory &loudness() { return *loudness_; }
     MprisService &mediaControls() { return *mediaControls_; }
     ScreenAwake &screenAwake() { return *screenAwake_; }
-
-    // The audio output an engine last played through, tried first by the next engine; empty
-    // until one did. The null output is never kept: it is no choice, and a device plugged
-    // in meanwhile should be found.
-    const QString &audioOutput() const { return audioOutput_; }
-    void rememberAudioOutput(const QString &output);
+    // What each control's player borrows from the session.
+    PlayerServices playerServices();
 
 private:
     explicit PlayerSession(QObject *parent);
@@ -47,7 +44,6 @@ private:
     std::unique_ptr<LoudnessMemory> loudness_;
     std::unique_ptr<ScreenAwake> screenAwake_;
     std::unique_ptr<MprisService> mediaControls_;
-    QString audioOutput_;
 };
 
 } // namespace runtime

@@ -1,6 +1,6 @@
-#include "dbusscreensaver.h"
+#include "desktop/dbusscreensaver.h"
 
-#include "desktoplog.h"
+#include "desktop/desktoplog.h"
 #include "desktopsession.h"
 #include "facts.h"
 

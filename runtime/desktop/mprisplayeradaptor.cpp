@@ -1,8 +1,8 @@
-#include "mprisplayeradaptor.h"
+#include "desktop/mprisplayeradaptor.h"
 
-#include "movieplayer.h"
-#include "mprisservice.h"
-#include "regularfile.h"
+#include "base/regularfile.h"
+#include "desktop/mprisservice.h"
+#include "player/movieplayer.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

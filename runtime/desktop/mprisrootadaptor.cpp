@@ -1,7 +1,7 @@
-#include "mprisrootadaptor.h"
+#include "desktop/mprisrootadaptor.h"
 
+#include "desktop/mprisservice.h"
 #include "facts.h"
-#include "mprisservice.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "mprisservice.h"
+#include "desktop/mprisservice.h"
 
+#include "desktop/mprisplayeradaptor.h"
+#include "desktop/mprisrootadaptor.h"
 #include "desktopsession.h"
-#include "movieplayer.h"
-#include "mprisplayeradaptor.h"
-#include "mprisrootadaptor.h"
+#include "player/movieplayer.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -2,9 +2,9 @@
 // formatted, the layout keeps its parts apart, and every question the bar answers about a
 // point is defined (the sanitizers report any overflow).
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "playbackmodel.h"
+#include "player/playbackmodel.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

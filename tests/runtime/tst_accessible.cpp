@@ -4,12 +4,13 @@
 // keyboard's way around the bar; and the bar's colours under the desktop's palette.
 
 #include "beside.h"
-#include "controlbarpainter.h"
-#include "loudnessmemory.h"
-#include "mpvoptions.h"
+#include "engine/engineshelf.h"
+#include "engine/mpvoptions.h"
+#include "player/loudnessmemory.h"
 #include "playerrig.h"
 #include "playersession.h"
 #include "soundserver.h"
+#include "ui/controlbarpainter.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -144,7 +145,7 @@ private slots:
         sound_ = std::make_unique<SoundServer>();
         QTRY_VERIFY_WITH_TIMEOUT(sound_->listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + sound_->socket()));
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
         // Active, as an assistive technology on the bus makes it: Qt sends events only then.
         QPlatformAccessibility *platform =
             QGuiApplicationPrivate::platformIntegration()->accessibility();
@@ -505,9 +506,10 @@ private slots:
         const auto restore = qScopeGuard([server] {
             qunsetenv("ALSA_CONFIG_PATH");
             qputenv("PULSE_SERVER", server);
-            runtime::RememberAudioOutput("pulse");
+            runtime::PlayerSession::instance()->engines().rememberAudioOutput(
+                QStringLiteral("pulse"));
         });
-        runtime::RememberAudioOutput("alsa");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("alsa"));
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
         QVERIFY(rig.advances(0.5));

@@ -1,9 +1,9 @@
 // Keeping the screen awake over the session bus: a private bus with a screen saver and a
 // desktop portal of the test's own that record what the playing control asks of them.
 
+#include "desktop/screenawake.h"
 #include "playerrig.h"
 #include "playersession.h"
-#include "screenawake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

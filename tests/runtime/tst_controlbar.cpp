@@ -2,10 +2,10 @@
 // click on them asks for, what their tips say, that its setters repaint only on change, and
 // that the full-screen button is drawn where the host expects it.
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "playbackmodel.h"
-#include "playerwidget.h"
+#include "player/playbackmodel.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
+#include "ui/playerwidget.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -111,7 +111,7 @@ private slots:
     void fullScreenButtonPainted_data() { fullScreenButtonAtEverySize_data(); }
     void fullScreenButtonPainted() {
         QFETCH(QSize, size);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(size);
         const QImage shot = control.grab().toImage();
         const QRgb background = runtime::barcolors::kBackground.rgb();
@@ -350,7 +350,7 @@ private slots:
     void followsTheDesktopsPalette() {
         QFETCH(QPalette, desktop);
         QFETCH(bool, followed);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.setPalette(desktop);
         control.resize(480, 60);
         const QImage shot = control.grab().toImage();
@@ -377,7 +377,7 @@ private slots:
     }
     void drawsNothingOutsideItsParts() {
         QFETCH(QSize, size);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(size);
         const QImage shot = control.grab().toImage();
         const BarLayout &l = control.bar().layout();
@@ -458,7 +458,7 @@ private slots:
         QFETCH(QString, part);
         QFETCH(bool, fullScreen);
         QFETCH(QString, text);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(480, 286);
         if (fullScreen)
             control.showFullScreen();

@@ -3,13 +3,13 @@
 // that the next control starts with, whatever state the settings file is in.
 
 #include "beside.h"
-#include "controlbar.h"
-#include "loudnessmemory.h"
-#include "movieplayer.h"
+#include "player/loudnessmemory.h"
+#include "player/movieplayer.h"
 #include "playercontrol.h"
 #include "playersession.h"
-#include "playerwidget.h"
 #include "sessionbus.h"
+#include "ui/controlbar.h"
+#include "ui/playerwidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>

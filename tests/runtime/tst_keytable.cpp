@@ -2,7 +2,7 @@
 // that the manual leaves out is one no user learns of, and a key the manual lists that the
 // control does not answer is a promise broken.
 
-#include "keytable.h"
+#include "ui/keytable.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,20 +2,20 @@
 // mouse and its menu, and how it reports files it cannot play.
 
 #include "Unit1.h"
+#include "base/regularfile.h"
 #include "beside.h"
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "engine.h"
-#include "engineshelf.h"
-#include "loudnessmemory.h"
-#include "movieplayer.h"
-#include "mpvoptions.h"
+#include "engine/engine.h"
+#include "engine/engineshelf.h"
+#include "engine/mpvoptions.h"
+#include "player/loudnessmemory.h"
+#include "player/movieplayer.h"
 #include "playercontrol.h"
 #include "playerrig.h"
 #include "playersession.h"
-#include "playerwidget.h"
-#include "regularfile.h"
 #include "soundserver.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
+#include "ui/playerwidget.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -150,7 +150,7 @@ private slots:
         // The engine the last test's control left on the shelf goes now, and its threads with
         // it: a thread of an engine reads the environment (to find the sound server), and the
         // tests change the environment, which must not happen while another thread reads it.
-        runtime::TakeShelvedEngine({}, runtime::FileIdentity{});
+        runtime::PlayerSession::instance()->engines().take({}, runtime::FileIdentity{});
         // What the last test chose goes to its own folder before the next one is used.
         runtime::PlayerSession::instance()->loudness().flush();
         settings_ = std::make_unique<QTemporaryDir>();
@@ -857,7 +857,7 @@ private slots:
         QVERIFY(noDevices.open());
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
         const auto restore = qScopeGuard([] { qunsetenv("ALSA_CONFIG_PATH"); });
-        runtime::RememberAudioOutput("alsa");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("alsa"));
 
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
@@ -889,7 +889,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.socket()));
         const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
 
         // A clip no other test plays: its engine, put aside when the control goes, meets no
         // later control, which would hear the server go away.
@@ -912,7 +912,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
         const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
 
         Rig rig;
         const QString url = PlayerUrl(beside::Fixture("red_then_blue_tone.flv"));

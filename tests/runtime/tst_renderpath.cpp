@@ -3,9 +3,9 @@
 // control paints, through a replaced movie, a failure of OpenGL in the middle of playback and
 // the engine's end.
 
-#include "engine.h"
-#include "regularfile.h"
-#include "renderchoice.h"
+#include "base/regularfile.h"
+#include "engine/engine.h"
+#include "engine/renderchoice.h"
 
 #include "beside.h"
 
@@ -87,7 +87,7 @@ class TestRenderPath : public QObject {
     // Opens a clip and waits for a frame of size showing the four quarters.
     static std::unique_ptr<Engine> Play(const char *clip, QSize size, QImage &frame) {
         QString error;
-        std::unique_ptr<Engine> engine = Engine::create(&error);
+        std::unique_ptr<Engine> engine = Engine::create({}, &error);
         if (!engine)
             qFatal("no engine: %s", qPrintable(error));
         Show(*engine, clip);
@@ -212,7 +212,7 @@ private slots:
         if (!UsesOpenGL())
             QSKIP("OpenGL is not the path in this run");
         QString error;
-        std::unique_ptr<Engine> engine = Engine::create(&error);
+        std::unique_ptr<Engine> engine = Engine::create({}, &error);
         QVERIFY2(engine, qPrintable(error));
         double position = 0;
         connect(engine.get(), &Engine::positionChanged, this, [&](double s) { position = s; });

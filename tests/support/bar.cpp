@@ -1,7 +1,7 @@
 #include "bar.h"
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
 
 #include <cmath>
 

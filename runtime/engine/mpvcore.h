@@ -26,7 +26,7 @@ public:
 
     // Creates, configures and initialises an engine. On failure returns null and sets error.
     static std::unique_ptr<MpvCore> create(Callback wakeup, Callback renderUpdate, void *context,
-                                           QString *error);
+                                           const QString &preferredAudioOutput, QString *error);
     ~MpvCore();
     MpvCore(const MpvCore &) = delete;
     MpvCore &operator=(const MpvCore &) = delete;

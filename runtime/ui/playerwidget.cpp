@@ -1,9 +1,7 @@
-#include "playerwidget.h"
+#include "ui/playerwidget.h"
 
-#include "controlbarpainter.h"
-#include "keytable.h"
-#include "mprisservice.h"
-#include "playersession.h"
+#include "ui/controlbarpainter.h"
+#include "ui/keytable.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -117,9 +115,10 @@ void PaintSoundPicture(QPainter &p, const QRect &area, const QString &name) {
 
 } // namespace
 
-PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
+PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWidget *owner)
     : QWidget(owner)
     , version_(version)
+    , player_(services)
     , bar_(player_.model()) {
     // Before anything (the name set below) has Qt make the control's interface.
     AccessibleBar::installFactory();
@@ -150,22 +149,10 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, QWidget *owner)
     connect(&model, &PlaybackModel::stateChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);
-    connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followPlaying);
     connect(&model, &PlaybackModel::playingChanged, this, &PlayerWidget::followWindow);
     // The window tells when it enters or leaves full screen and when its pointer hides.
     window()->installEventFilter(this);
     followWindow();
-    if (PlayerSession *session = PlayerSession::instance())
-        session->mediaControls().follow(&player_, this);
-}
-
-// Keeps the screen awake while the movie plays.
-void PlayerWidget::followPlaying(bool playing) {
-    PlayerSession *session = PlayerSession::instance();
-    if (playing && session)
-        awake_.emplace(session->screenAwake(), this);
-    else
-        awake_.reset();
 }
 
 PlayerWidget::~PlayerWidget() {

@@ -1,10 +1,10 @@
-#include "mpvcore.h"
+#include "engine/mpvcore.h"
 
-#include "glrenderer.h"
-#include "logging.h"
-#include "mpvoptions.h"
-#include "renderchoice.h"
-#include "soundlibraries.h"
+#include "base/logging.h"
+#include "engine/glrenderer.h"
+#include "engine/mpvoptions.h"
+#include "engine/renderchoice.h"
+#include "engine/soundlibraries.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -102,7 +102,7 @@ QString MpvErrorName(int status) {
 }
 
 std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate, void *context,
-                                         QString *error) {
+                                         const QString &preferredAudioOutput, QString *error) {
     // libmpv refuses to run unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     LimitAllocatorGrowth();
@@ -116,7 +116,7 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
     }
     // A refused option is not fatal: the engine plays on without it (the tests make sure
     // the engine accepts the whole list).
-    ApplyEngineOptions(core->handle_);
+    ApplyEngineOptions(core->handle_, preferredAudioOutput);
     if (const int status = mpv_initialize(core->handle_); status < 0) {
         *error = MpvErrorName(status);
         return nullptr;

@@ -1,11 +1,10 @@
-#include "movieplayer.h"
+#include "player/movieplayer.h"
 
-#include "engine.h"
-#include "engineshelf.h"
-#include "loudnessmemory.h"
-#include "playersession.h"
-#include "playerurl.h"
-#include "regularfile.h"
+#include "base/regularfile.h"
+#include "engine/engine.h"
+#include "engine/engineshelf.h"
+#include "player/loudnessmemory.h"
+#include "player/playerurl.h"
 
 #include <QFile>
 
@@ -19,20 +18,16 @@ namespace {
 using Stage = PlaybackModel::Stage;
 using State = PlaybackModel::State;
 
-LoudnessMemory *Memory() {
-    PlayerSession *session = PlayerSession::instance();
-    return session ? &session->loudness() : nullptr;
-}
-
 } // namespace
 
-MoviePlayer::MoviePlayer(QObject *parent)
-    : QObject(parent) {}
+MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
+    : QObject(parent)
+    , services_(services) {}
 
 MoviePlayer::~MoviePlayer() {
     // The control that replaces this one may carry on with the engine.
-    if (engine_)
-        ShelveEngine(std::move(engine_));
+    if (engine_ && services_.engines)
+        services_.engines->shelve(std::move(engine_));
 }
 
 void MoviePlayer::loadMovie(const QString &url) {
@@ -67,10 +62,12 @@ void MoviePlayer::loadMovie(const QString &url) {
             QStringLiteral("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
 
     if (!engine_) {
-        engine_ = TakeShelvedEngine(videoPath, video.identity);
+        if (services_.engines)
+            engine_ = services_.engines->take(videoPath, video.identity);
         QString error;
         if (!engine_)
-            engine_ = Engine::create(&error);
+            engine_ = Engine::create(
+                services_.engines ? services_.engines->audioOutput() : QString(), &error);
         if (!engine_)
             return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
         startEngine();
@@ -107,10 +104,12 @@ void MoviePlayer::startEngine() {
             [this](double percent) { model_.setVolume(int(std::lround(percent))); });
     connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
     connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
+    if (EngineShelf *shelf = services_.engines)
+        connect(e, &Engine::audioOutputSettled, shelf, &EngineShelf::rememberAudioOutput);
     // A new control starts with the volume and mute the user last chose (the movie's volume
     // before any), whatever engine it was given.
     const int fallback = movie_.volume;
-    LoudnessMemory *memory = Memory();
+    LoudnessMemory *memory = services_.loudness;
     const Loudness loudness = memory ? memory->recall(fallback) : Loudness{fallback, false};
     e->setMuted(loudness.muted);
     e->setVolume(loudness.volume);
@@ -219,7 +218,7 @@ void MoviePlayer::setMuted(bool muted) {
     engine_->setMuted(muted);
     // Shown at once; the engine's report follows with the same.
     model_.setMuted(muted);
-    if (LoudnessMemory *memory = Memory()) {
+    if (LoudnessMemory *memory = services_.loudness) {
         memory->chooseMuted(muted);
         // A click or a key: the gesture is over as it happens.
         memory->settle();
@@ -258,7 +257,7 @@ void MoviePlayer::setVolume(int percent) {
     // Shown at once, so that a key held down steps on from each step, not from the last one
     // the engine has reported.
     model_.setVolume(percent);
-    if (LoudnessMemory *memory = Memory())
+    if (LoudnessMemory *memory = services_.loudness)
         memory->chooseVolume(percent);
     if (percent > 0)
         audibleVolume_ = percent;
@@ -274,7 +273,7 @@ void MoviePlayer::changeVolume(int points) {
 }
 
 void MoviePlayer::settleVolume() {
-    if (LoudnessMemory *memory = Memory())
+    if (LoudnessMemory *memory = services_.loudness)
         memory->settle();
 }
 

@@ -1,10 +1,10 @@
-#include "engine.h"
+#include "engine/engine.h"
 
-#include "glrenderer.h"
-#include "logging.h"
-#include "mpvcore.h"
-#include "mpvoptions.h"
-#include "renderchoice.h"
+#include "base/logging.h"
+#include "engine/glrenderer.h"
+#include "engine/mpvcore.h"
+#include "engine/mpvoptions.h"
+#include "engine/renderchoice.h"
 
 #include <QTimer>
 
@@ -120,7 +120,6 @@ void MakeOpaque(QImage &frame) {
 void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
     const char *output =
         p.format == MPV_FORMAT_STRING ? *static_cast<const char *const *>(p.data) : "";
-    RememberAudioOutput(output);
     engine.setAudioOutput(QString::fromUtf8(output));
 }
 
@@ -145,10 +144,10 @@ QString Engine::changedSinceOpened() const {
     return {};
 }
 
-std::unique_ptr<Engine> Engine::create(QString *error) {
+std::unique_ptr<Engine> Engine::create(const QString &preferredAudioOutput, QString *error) {
     std::unique_ptr<Engine> engine(new Engine);
-    engine->core_ =
-        MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(), error);
+    engine->core_ = MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(),
+                                    preferredAudioOutput, error);
     if (!engine->core_)
         return nullptr;
     // What the audio outputs log when they fail is the reason shown for hearing nothing.
@@ -317,8 +316,10 @@ void Engine::handleLogMessage(const mpv_event &event) {
 
 void Engine::setAudioOutput(const QString &output) {
     audioOutput_ = output;
-    if (!output.isEmpty())
-        emit soundProblemChanged(sound_.problemWith(output));
+    if (output.isEmpty())
+        return;
+    emit audioOutputSettled(output);
+    emit soundProblemChanged(sound_.problemWith(output));
 }
 
 void Engine::reviveSound() {

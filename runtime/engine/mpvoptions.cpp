@@ -1,7 +1,6 @@
-#include "mpvoptions.h"
+#include "engine/mpvoptions.h"
 
-#include "logging.h"
-#include "playersession.h"
+#include "base/logging.h"
 
 #include <mpv/client.h>
 
@@ -68,34 +67,27 @@ constexpr MpvOption kOptions[] = {
     {"sws-scaler", "bilinear"},
 };
 
-// The outputs tried, in order. Finding one probes each in turn (about 130 ms before the
-// first frame when there is no sound device at all), so the one the last engine played
-// through goes first; the others follow, so that a server gone away since is not the end of
-// the sound.
-QByteArray AudioOutputs() {
+} // namespace
+
+// Finding an output probes each in turn (about 130 ms before the first frame when there is no
+// sound device at all), so the one the last engine played through goes first; the others
+// follow, so that a server gone away since is not the end of the sound.
+QByteArray AudioOutputList(const QString &preferred) {
     QByteArray outputs = kAudioOutputs;
-    const PlayerSession *session = PlayerSession::instance();
-    if (!session || session->audioOutput().isEmpty())
+    if (preferred.isEmpty())
         return outputs;
-    const QByteArray chosen = session->audioOutput().toUtf8();
+    const QByteArray chosen = preferred.toUtf8();
     QList<QByteArray> list = outputs.split(',');
     list.removeAll(chosen);
     list.prepend(chosen);
     return list.join(',');
 }
 
-} // namespace
-
-void RememberAudioOutput(const char *output) {
-    if (PlayerSession *session = PlayerSession::instance())
-        session->rememberAudioOutput(QString::fromUtf8(output));
-}
-
 // The engine's own log goes to the standard error only when the runtime's log is on.
 constexpr MpvOption kQuiet[] = {{"terminal", "no"}, {"msg-level", "all=no"}};
 constexpr MpvOption kLogging[] = {{"terminal", "yes"}, {"msg-level", "all=v"}};
 
-QStringList ApplyEngineOptions(mpv_handle *handle) {
+QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudioOutput) {
     QStringList refused;
     std::vector<MpvOption> options(std::begin(kOptions), std::end(kOptions));
     const std::span<const MpvOption> log =
@@ -108,7 +100,7 @@ QStringList ApplyEngineOptions(mpv_handle *handle) {
                            .arg(QLatin1String(option.name), QLatin1String(option.value),
                                 QLatin1String(mpv_error_string(status)));
     }
-    mpv_set_option_string(handle, "ao", AudioOutputs().constData());
+    mpv_set_option_string(handle, "ao", AudioOutputList(preferredAudioOutput).constData());
     return refused;
 }
 

@@ -12,6 +12,16 @@
 namespace runtime {
 
 class Engine;
+class EngineShelf;
+class LoudnessMemory;
+
+// What a player borrows from what outlives it, handed down by whoever makes the player. Either
+// may be null (a player on its own): then every engine is new and goes with the player, and
+// the volume is nobody's to remember.
+struct PlayerServices {
+    EngineShelf *engines = nullptr;
+    LoudnessMemory *loudness = nullptr;
+};
 
 // The player movie at work: reads the URL the host loads, checks the movie and the video
 // file, runs the engine and keeps the playback model up to date from the engine's events.
@@ -19,7 +29,7 @@ class Engine;
 class MoviePlayer : public QObject {
     Q_OBJECT
 public:
-    explicit MoviePlayer(QObject *parent = nullptr);
+    explicit MoviePlayer(PlayerServices services = {}, QObject *parent = nullptr);
     ~MoviePlayer() override;
 
     // What the player is doing; everything that shows it reads it here.
@@ -77,6 +87,7 @@ private:
     void onPlaybackFailed(const QString &reason);
     void setMuted(bool muted);
 
+    PlayerServices services_;
     PlaybackModel model_;
     std::unique_ptr<Engine> engine_;
     PlayerMovie movie_;

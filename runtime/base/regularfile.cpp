@@ -1,4 +1,4 @@
-#include "regularfile.h"
+#include "base/regularfile.h"
 
 #include "filereading.h"
 

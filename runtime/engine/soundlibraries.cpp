@@ -1,6 +1,6 @@
-#include "soundlibraries.h"
+#include "engine/soundlibraries.h"
 
-#include "logging.h"
+#include "base/logging.h"
 
 #include <QByteArray>
 

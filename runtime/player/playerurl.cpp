@@ -1,4 +1,4 @@
-#include "playerurl.h"
+#include "player/playerurl.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "accessiblebar.h"
-#include "controlbar.h"
-#include "movieplayer.h"
-#include "runtimeversion.h"
-#include "screenawake.h"
+#include "base/runtimeversion.h"
+#include "player/movieplayer.h"
+#include "ui/accessiblebar.h"
+#include "ui/controlbar.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class QMenu;
 
@@ -22,7 +20,7 @@ namespace runtime {
 class PlayerWidget : public QWidget {
     Q_OBJECT
 public:
-    PlayerWidget(RuntimeVersion version, QWidget *owner);
+    PlayerWidget(RuntimeVersion version, PlayerServices services, QWidget *owner);
     ~PlayerWidget() override;
 
     MoviePlayer &player() { return player_; }
@@ -74,7 +72,6 @@ private:
     bool barWanted() const;
     // In full screen, shows the floating bar for a while after a key or the wheel acted.
     void showBarAfterAction();
-    void followPlaying(bool playing);
     void openMenu(QPoint globalPos);
     void showAbout();
     // A key for the part of the bar the keyboard is on; whether it took it.
@@ -90,8 +87,6 @@ private:
     // Goes before the bar and the player it reads.
     std::unique_ptr<AccessibleBar> accessible_;
     std::unique_ptr<QMenu> menu_;
-    // Keeps the screen awake while the movie plays.
-    std::optional<ScreenAwake::Hold> awake_;
     // Whether the left press that a double click follows came to this control.
     bool sawFirstPress_ = false;
     bool showsPointedTime_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controlbar.h"
+#include "ui/controlbar.h"
 
 #include <QAccessible>
 #include <QObject>

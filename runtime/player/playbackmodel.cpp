@@ -1,4 +1,4 @@
-#include "playbackmodel.h"
+#include "player/playbackmodel.h"
 
 #include <algorithm>
 #include <cmath>

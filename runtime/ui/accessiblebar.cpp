@@ -1,8 +1,8 @@
-#include "accessiblebar.h"
+#include "ui/accessiblebar.h"
 
-#include "keytable.h"
-#include "playbackmodel.h"
-#include "playerwidget.h"
+#include "player/playbackmodel.h"
+#include "ui/keytable.h"
+#include "ui/playerwidget.h"
 
 #include <QAccessibleWidget>
 #include <QWindow>

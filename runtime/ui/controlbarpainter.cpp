@@ -1,7 +1,7 @@
-#include "controlbarpainter.h"
+#include "ui/controlbarpainter.h"
 
-#include "controlbar.h"
-#include "playbackmodel.h"
+#include "player/playbackmodel.h"
+#include "ui/controlbar.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "controlbar.h"
+#include "ui/controlbar.h"
 
-#include "keytable.h"
-#include "playbackmodel.h"
+#include "player/playbackmodel.h"
+#include "ui/keytable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,12 +17,11 @@ struct MpvOption {
 // scripts, no network, no playlists, no terminal or on-screen input, video handed to us
 // through the render API, and no log unless the runtime's log is on. Returns "name=value: reason"
 // for each option the engine refused; the engine still runs without those.
-// The audio output an earlier engine played through, if any, is tried first.
-QStringList ApplyEngineOptions(mpv_handle *handle);
+// preferredAudioOutput (the one an earlier engine played through; empty for none) is tried
+// first, the rest of the desktop's outputs after it.
+QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudioOutput);
 
-// Remembers the audio output a running engine settled on (its "current-ao"), for the engines
-// created after it; the null output, which plays to nowhere, is never remembered. GUI thread
-// only, like engine creation.
-void RememberAudioOutput(const char *output);
+// The outputs an engine tries, in order: preferred first, then the others of the list.
+QByteArray AudioOutputList(const QString &preferred);
 
 } // namespace runtime

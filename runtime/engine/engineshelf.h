@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -14,7 +15,8 @@ struct FileIdentity;
 // next one in the same turn of the event loop; the next one takes the engine, already running
 // and with its file open, instead of starting one and opening the file again. An engine
 // nobody takes is destroyed once that turn is over, so a control that goes for good lets go
-// of its file at once. Part of the player session. GUI thread only.
+// of its file at once. It also keeps the audio output that engines last played through, for
+// the next engine to try first. Part of the player session. GUI thread only.
 class EngineShelf : public QObject {
     Q_OBJECT
 public:
@@ -26,14 +28,15 @@ public:
     // The engine put aside in this turn if it has this file loaded, or null.
     std::unique_ptr<Engine> take(const QByteArray &absolutePath, const FileIdentity &identity);
 
+    // The audio output an engine last played through, tried first by the next engine; empty
+    // until one did. The null output is never kept: it is no choice, and a device plugged in
+    // meanwhile should be found.
+    const QString &audioOutput() const { return audioOutput_; }
+    void rememberAudioOutput(const QString &output);
+
 private:
     std::unique_ptr<Engine> engine_;
+    QString audioOutput_;
 };
-
-// The session's shelf; without an application object an engine is destroyed at once and
-// none is ever taken.
-void ShelveEngine(std::unique_ptr<Engine> engine);
-std::unique_ptr<Engine> TakeShelvedEngine(const QByteArray &absolutePath,
-                                          const FileIdentity &identity);
 
 } // namespace runtime

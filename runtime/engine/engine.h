@@ -1,7 +1,7 @@
 #pragma once
 
-#include "regularfile.h"
-#include "soundoutput.h"
+#include "base/regularfile.h"
+#include "engine/soundoutput.h"
 
 #include <QImage>
 #include <QObject>
@@ -27,8 +27,9 @@ class MpvCore;
 class Engine : public QObject {
     Q_OBJECT
 public:
-    // Starts an engine; null with error set when libmpv cannot start one.
-    static std::unique_ptr<Engine> create(QString *error);
+    // Starts an engine that tries preferredAudioOutput first (the one an earlier engine played
+    // through; empty for none); null with error set when libmpv cannot start one.
+    static std::unique_ptr<Engine> create(const QString &preferredAudioOutput, QString *error);
     ~Engine() override;
 
     // Plays the file at an absolute path (never a URL or an option) from its start, replacing
@@ -73,6 +74,9 @@ signals:
     void seeked(double seconds);
     // What the sound plays through: empty for a device, otherwise why nothing is heard.
     void soundProblemChanged(const QString &problem);
+    // The audio output the engine settled on (its "current-ao"), once it has opened one; "null"
+    // when it plays to nowhere.
+    void audioOutputSettled(const QString &output);
     // Whether the loaded file has pictures (a sound-only file has none); follows each load,
     // shortly after fileLoaded.
     void videoPresenceKnown(bool hasVideo);

@@ -1,4 +1,4 @@
-#include "soundoutput.h"
+#include "engine/soundoutput.h"
 
 #include <algorithm>
 

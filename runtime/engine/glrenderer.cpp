@@ -1,4 +1,4 @@
-#include "glrenderer.h"
+#include "engine/glrenderer.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>

@@ -1,7 +1,6 @@
-#include "engineshelf.h"
+#include "engine/engineshelf.h"
 
-#include "engine.h"
-#include "playersession.h"
+#include "engine/engine.h"
 
 #include <QTimer>
 
@@ -28,15 +27,9 @@ std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath,
     return engine;
 }
 
-void ShelveEngine(std::unique_ptr<Engine> engine) {
-    if (PlayerSession *session = PlayerSession::instance())
-        session->engines().shelve(std::move(engine));
-}
-
-std::unique_ptr<Engine> TakeShelvedEngine(const QByteArray &absolutePath,
-                                          const FileIdentity &identity) {
-    PlayerSession *session = PlayerSession::instance();
-    return session ? session->engines().take(absolutePath, identity) : nullptr;
+void EngineShelf::rememberAudioOutput(const QString &output) {
+    if (!output.isEmpty() && output != QLatin1String("null"))
+        audioOutput_ = output;
 }
 
 } // namespace runtime

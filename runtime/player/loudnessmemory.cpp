@@ -1,7 +1,7 @@
-#include "loudnessmemory.h"
+#include "player/loudnessmemory.h"
 
+#include "base/logging.h"
 #include "facts.h"
-#include "logging.h"
 
 #include <QDir>
 #include <QFileInfo>

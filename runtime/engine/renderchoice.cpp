@@ -1,7 +1,7 @@
-#include "renderchoice.h"
+#include "engine/renderchoice.h"
 
-#include "glrenderer.h"
-#include "logging.h"
+#include "base/logging.h"
+#include "engine/glrenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "keytable.h"
+#include "ui/keytable.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>

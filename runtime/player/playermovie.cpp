@@ -1,6 +1,6 @@
-#include "playermovie.h"
+#include "player/playermovie.h"
 
-#include "regularfile.h"
+#include "base/regularfile.h"
 
 #include <QList>
 
