@@ -58,10 +58,9 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     const MoviePlayer *player = service_.player();
     if (!player)
         return {};
-    const QString &path = player->model().videoPath();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
-        {QStringLiteral("xesam:title"), DisplayName(path)},
+        {QStringLiteral("xesam:title"), player->model().videoName()},
         {QStringLiteral("xesam:url"), FileUrl(player->model().videoLocalName())},
     };
     if (const double duration = player->model().duration(); duration > 0)
@@ -76,8 +75,7 @@ double MprisPlayerAdaptor::volume() const {
 
 // A run of the desktop's changes is one gesture, remembered once it settles.
 void MprisPlayerAdaptor::setVolume(double volume) {
-    if (MoviePlayer *player = service_.player(); player && std::isfinite(volume))
-        player->setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    act({PlayerAction::SlideVolume, volume * 100});
 }
 
 qlonglong MprisPlayerAdaptor::position() const {
@@ -90,31 +88,30 @@ void MprisPlayerAdaptor::Next() {}
 void MprisPlayerAdaptor::Previous() {}
 
 void MprisPlayerAdaptor::Pause() {
-    act(&MoviePlayer::pause);
+    act({PlayerAction::Pause});
 }
 
 void MprisPlayerAdaptor::PlayPause() {
-    act(&MoviePlayer::togglePause);
+    act({PlayerAction::TogglePause});
 }
 
 void MprisPlayerAdaptor::Stop() {
-    act(&MoviePlayer::stop);
+    act({PlayerAction::Stop});
 }
 
 void MprisPlayerAdaptor::Play() {
-    act(&MoviePlayer::play);
+    act({PlayerAction::Play});
 }
 
-void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
+void MprisPlayerAdaptor::act(const Action &action) {
     if (MoviePlayer *player = service_.player())
-        (player->*action)();
+        player->act(action);
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
     // Any offset is defined: one past either end seeks to that end.
-    if (MoviePlayer *player = service_.player())
-        player->seekBy(
-            std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds));
+    act({PlayerAction::SeekBy,
+         std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds)});
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {
@@ -123,7 +120,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong P
     if (!player || TrackId != service_.trackId() || Position < 0 ||
         Position > ToMicroseconds(player->model().duration()))
         return;
-    player->seekTo(double(Position) / kMicroseconds);
+    player->act({PlayerAction::SeekTo, double(Position) / kMicroseconds});
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/action.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -65,8 +67,8 @@ signals:
     void Seeked(qlonglong Position);
 
 private:
-    // Does action on the control described, if any.
-    void act(void (MoviePlayer::*action)());
+    // Sends action to the player described, if any.
+    void act(const Action &action);
 
     const MprisService &service_;
 };

@@ -158,6 +158,50 @@ void MoviePlayer::onEndReached(bool atEnd) {
         model_.setState(State::Paused);
 }
 
+void MoviePlayer::act(const Action &action) {
+    const double amount = action.amount;
+    switch (action.kind) {
+    case PlayerAction::TogglePause:
+        return togglePause();
+    case PlayerAction::Play:
+        return play();
+    case PlayerAction::Pause:
+        return pause();
+    case PlayerAction::Stop:
+        return stop();
+    case PlayerAction::Rewind:
+        return rewind();
+    case PlayerAction::GoToFraction:
+        return seekToFraction(amount);
+    case PlayerAction::SeekBy:
+        return seekBy(amount);
+    case PlayerAction::StepBy:
+        return seekBy(amount * movie_.seekStep);
+    case PlayerAction::LargeStepBy:
+        return seekBy(amount * movie_.seekStepLarge);
+    case PlayerAction::SeekTo:
+        return seekTo(amount, true);
+    case PlayerAction::ScrubTo:
+        return seekTo(amount, false);
+    case PlayerAction::VolumeBy:
+        return changeVolume(int(std::lround(amount)));
+    case PlayerAction::SetVolume:
+        setVolume(int(std::lround(std::clamp(amount, 0.0, 100.0))));
+        return settleVolume();
+    case PlayerAction::SlideVolume:
+        return setVolume(int(std::lround(std::clamp(amount, 0.0, 100.0))));
+    case PlayerAction::SettleVolume:
+        return settleVolume();
+    case PlayerAction::ToggleMute:
+        return toggleMute();
+    case PlayerAction::ToggleFullScreen:
+        emit fullScreenRequested();
+        return;
+    case PlayerAction::Nothing:
+        return;
+    }
+}
+
 void MoviePlayer::play() {
     if (!model_.playable())
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "playbackmodel.h"
-#include "playermovie.h"
+#include "player/action.h"
+#include "player/playbackmodel.h"
+#include "player/playermovie.h"
 
 #include <QImage>
 #include <QObject>
@@ -38,13 +39,34 @@ public:
     // Replaces whatever was loaded. Problems show as the model's message; nothing is thrown.
     void loadMovie(const QString &url);
 
-    // Starts or resumes playback, from the start again when at the end: the user's play.
-    // Harmless when nothing is loaded.
-    void play();
+    // The one way in for what the user asks: the keys, the bar, the menu, a screen reader's
+    // actions and the desktop's media controls all send their actions here. Harmless when
+    // nothing is loaded.
+    void act(const Action &action);
+
     // The host's play, which it sends again whenever it resizes the control: starts a movie
     // that has not started yet. Once it has (at once by autostart, or by the host's play, or
     // by the user's play, pause or stop), the movie stays as the user and its end left it.
     void start();
+
+    double seekStep() const { return movie_.seekStep; }
+    double seekStepLarge() const { return movie_.seekStepLarge; }
+
+    // Renders the current frame at size (device pixels) with the given pixel ratio.
+    void renderFrame(QSize size, qreal devicePixelRatio);
+    const QImage &frame() const { return frame_; }
+    // The engine has given a picture since the load, though perhaps not yet at the shown size.
+    bool hasPicture() const { return hasPicture_; }
+
+signals:
+    // A new frame is waiting to be rendered.
+    void frameReady();
+    // The user asked for full screen or its end, which is the window's to switch.
+    void fullScreenRequested();
+
+private:
+    // Starts or resumes playback, from the start again when at the end: the user's play.
+    void play();
     void pause();
     void togglePause();
     // Pauses at the start; playing again starts from there.
@@ -65,20 +87,6 @@ public:
     // The gesture that changed the volume has ended (the slider let go).
     void settleVolume();
 
-    double seekStep() const { return movie_.seekStep; }
-    double seekStepLarge() const { return movie_.seekStepLarge; }
-
-    // Renders the current frame at size (device pixels) with the given pixel ratio.
-    void renderFrame(QSize size, qreal devicePixelRatio);
-    const QImage &frame() const { return frame_; }
-    // The engine has given a picture since the load, though perhaps not yet at the shown size.
-    bool hasPicture() const { return hasPicture_; }
-
-signals:
-    // A new frame is waiting to be rendered.
-    void frameReady();
-
-private:
     void resetState();
     void fail(const QString &message);
     void startEngine();

@@ -73,7 +73,7 @@ public:
             return {};
         switch (item_) {
         case Item::PlayPause:
-            return ToolTipName(PlayerAction::TogglePause, control().bar().showsPause());
+            return ToolTipName({PlayerAction::TogglePause}, control().bar().showsPause());
         case Item::Elapsed:
             return FormatTime(m.position(), m.duration());
         case Item::Position:
@@ -83,7 +83,7 @@ public:
         case Item::FullScreen:
             return control().window()->isFullScreen() ? Tr("Leave full screen") : Tr("Full screen");
         case Item::Mute:
-            return ToolTipName(PlayerAction::ToggleMute);
+            return ToolTipName({PlayerAction::ToggleMute});
         case Item::Volume:
             return Tr("Volume");
         case Item::Message:
@@ -154,7 +154,7 @@ public:
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (ok && std::isfinite(v))
-            control().setPartValue(AccessibleBar::partOf(item_), v);
+            control().player().act(ControlBar::valueAction(AccessibleBar::partOf(item_), v));
     }
     QVariant maximumValue() const override {
         if (item_ == Item::Position)
@@ -182,30 +182,26 @@ public:
         if (state().disabled)
             return;
         if (action == pressAction() && IsButton(item_))
-            control().pressPart(part);
+            control().player().act(ControlBar::pressAction(part));
         else if (action == increaseAction() && IsSlider(item_))
-            control().stepPart(part, 1);
+            control().player().act(ControlBar::stepAction(part, 1));
         else if (action == decreaseAction() && IsSlider(item_))
-            control().stepPart(part, -1);
+            control().player().act(ControlBar::stepAction(part, -1));
     }
     QStringList keyBindingsForAction(const QString &action) const override {
         // The player's own keys, which work whichever part the keyboard is on.
-        const auto key = [](PlayerAction a) {
-            return QStringList{KeyName(FirstKey(a))};
-        };
-        if (action == pressAction() && item_ == Item::PlayPause)
-            return key(PlayerAction::TogglePause);
-        if (action == pressAction() && item_ == Item::Mute)
-            return key(PlayerAction::ToggleMute);
-        if (action == increaseAction() && item_ == Item::Position)
-            return key(PlayerAction::StepForward);
-        if (action == decreaseAction() && item_ == Item::Position)
-            return key(PlayerAction::StepBack);
-        if (action == increaseAction() && item_ == Item::Volume)
-            return key(PlayerAction::VolumeUp);
-        if (action == decreaseAction() && item_ == Item::Volume)
-            return key(PlayerAction::VolumeDown);
-        return {};
+        const Part part = AccessibleBar::partOf(item_);
+        Action asked;
+        if (action == pressAction() && IsButton(item_))
+            asked = ControlBar::pressAction(part);
+        else if (action == increaseAction() && IsSlider(item_))
+            asked = ControlBar::stepAction(part, 1);
+        else if (action == decreaseAction() && IsSlider(item_))
+            asked = ControlBar::stepAction(part, -1);
+        const QKeyCombination key = FirstKey(asked);
+        if (key == QKeyCombination())
+            return {};
+        return {KeyName(key)};
     }
 
 private:

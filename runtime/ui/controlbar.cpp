@@ -243,15 +243,15 @@ QRect ControlBar::partRect(Part part) const {
 QString ControlBar::toolTip(QPoint point) const {
     switch (hitTest(point)) {
     case Part::PlayPause:
-        return KeyToolTip({PlayerAction::TogglePause}, showsPause());
+        return KeyToolTip({{PlayerAction::TogglePause}}, showsPause());
     case Part::Mute:
         if (!model_.soundProblem().isEmpty())
             return model_.soundProblem();
-        return KeyToolTip({PlayerAction::ToggleMute}, model_.showsMuted());
+        return KeyToolTip({{PlayerAction::ToggleMute}}, model_.showsMuted());
     case Part::Volume:
         if (!model_.soundProblem().isEmpty())
             return model_.soundProblem();
-        return KeyToolTip({PlayerAction::VolumeUp, PlayerAction::VolumeDown}).arg(model_.volume());
+        return KeyToolTip({kVolumeUp, kVolumeDown}).arg(model_.volume());
     case Part::FullScreen:
         return fullScreen_ ? tr("Leave full screen (Esc)") : tr("Full screen");
     case Part::Seek:
@@ -294,29 +294,56 @@ int ControlBar::volumeAt(int x) const {
     return int(std::lround(fraction * 100));
 }
 
+Action ControlBar::pressAction(Part part) {
+    switch (part) {
+    case Part::PlayPause:
+        return {PlayerAction::TogglePause};
+    case Part::FullScreen:
+        return {PlayerAction::ToggleFullScreen};
+    case Part::Mute:
+        return {PlayerAction::ToggleMute};
+    default:
+        return {};
+    }
+}
+
+Action ControlBar::stepAction(Part part, int direction) {
+    if (part == Part::Seek)
+        return {PlayerAction::StepBy, double(direction)};
+    if (part == Part::Volume)
+        return {PlayerAction::VolumeBy, double(direction * kVolumeStepPoints)};
+    return {};
+}
+
+Action ControlBar::valueAction(Part part, double value) {
+    if (part == Part::Seek)
+        return {PlayerAction::SeekTo, value};
+    if (part == Part::Volume)
+        return {PlayerAction::SetVolume, value};
+    return {};
+}
+
 bool ControlBar::mousePress(QPoint point) {
     const Part part = hitTest(point);
     if (part == Part::None)
         return false;
     switch (part) {
     case Part::PlayPause:
-        emit playPauseClicked();
+    case Part::Mute:
+        emit acted(pressAction(part));
         break;
     case Part::FullScreen:
         emit fullScreenClicked();
         break;
-    case Part::Mute:
-        emit muteClicked();
-        break;
     case Part::Volume:
         dragging_ = Part::Volume;
-        emit volumeRequested(volumeAt(point.x()));
+        emit acted({PlayerAction::SlideVolume, double(volumeAt(point.x()))});
         break;
     case Part::Seek:
         if (model_.duration() > 0) {
             dragging_ = Part::Seek;
             dragPosition_ = seekTimeAt(point.x());
-            emit seekRequested(dragPosition_, false);
+            emit acted({PlayerAction::ScrubTo, dragPosition_});
             changed();
         }
         break;
@@ -328,13 +355,13 @@ bool ControlBar::mousePress(QPoint point) {
 
 void ControlBar::mouseMove(QPoint point) {
     if (dragging_ == Part::Volume) {
-        emit volumeRequested(volumeAt(point.x()));
+        emit acted({PlayerAction::SlideVolume, double(volumeAt(point.x()))});
     } else if (dragging_ == Part::Seek) {
         const double seconds = seekTimeAt(point.x());
         if (seconds == dragPosition_)
             return;
         dragPosition_ = seconds;
-        emit seekRequested(seconds, false);
+        emit acted({PlayerAction::ScrubTo, seconds});
         changed();
     }
 }
@@ -343,11 +370,11 @@ void ControlBar::mouseRelease(QPoint point) {
     const Part dragged = std::exchange(dragging_, Part::None);
     if (dragged == Part::Seek) {
         const double seconds = seekTimeAt(point.x());
-        emit seekRequested(seconds, true);
+        emit acted({PlayerAction::SeekTo, seconds});
         landing_ = seconds;
         changed();
     } else if (dragged == Part::Volume) {
-        emit volumeReleased();
+        emit acted({PlayerAction::SettleVolume});
     }
 }
 

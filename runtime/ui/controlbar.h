@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/action.h"
+
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -97,22 +99,26 @@ public:
     // either end.
     Part nextFocus(bool forward) const;
 
+    // What the parts ask of the player, for the mouse, the keyboard on a part and a screen
+    // reader alike: a button pressed, a slider stepped (direction 1 or -1) or a slider set to a
+    // value (the position in seconds, the volume in percent). Nothing for other parts.
+    static Action pressAction(Part part);
+    static Action stepAction(Part part, int direction);
+    static Action valueAction(Part part, double value);
+
     // Mouse input in control coordinates. A press returns whether the bar took it.
     bool mousePress(QPoint point);
     void mouseMove(QPoint point);
     void mouseRelease(QPoint point);
 
 signals:
-    void playPauseClicked();
-    // Within a host that filters input, as ours does, the host takes this press (it switches
-    // full screen itself) and the bar never sees it; the signal is for any other host.
+    // What the user did on the bar, for the player. A drag of the seek bar scrubs and its
+    // release seeks exactly; a drag of the volume slides it and its release settles it.
+    void acted(const runtime::Action &action);
+    // Within a host that filters input, as ours does, the host takes a press on the
+    // full-screen button (it switches full screen itself) and the bar never sees it; this is
+    // for any other host. It asks nothing of the player: the click was the window's already.
     void fullScreenClicked();
-    void muteClicked();
-    // While dragging final is false; the release seeks exactly.
-    void seekRequested(double seconds, bool final);
-    void volumeRequested(int percent);
-    // The volume slider was let go: the volume chosen by the drag is final.
-    void volumeReleased();
     void repaintNeeded(const QRect &area);
 
 private:

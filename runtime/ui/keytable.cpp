@@ -11,7 +11,7 @@ namespace {
 constexpr char kContext[] = "runtime::KeyTable";
 
 // The first row of action: the one that names it.
-const KeyBinding *FirstOf(PlayerAction action) {
+const KeyBinding *FirstOf(Action action) {
     for (const KeyBinding &binding : kKeyTable)
         if (binding.action == action)
             return &binding;
@@ -55,10 +55,10 @@ QString KeyName(QKeyCombination key) {
     }
 }
 
-QString KeyToolTip(std::initializer_list<PlayerAction> actions, bool on) {
+QString KeyToolTip(std::initializer_list<Action> actions, bool on) {
     QStringList keys;
     QString text;
-    for (const PlayerAction action : actions) {
+    for (const Action action : actions) {
         const KeyBinding *first = FirstOf(action);
         if (!first)
             continue;
@@ -69,17 +69,17 @@ QString KeyToolTip(std::initializer_list<PlayerAction> actions, bool on) {
     return QStringLiteral("%1 (%2)").arg(text, keys.join(u'/'));
 }
 
-QString ToolTipName(PlayerAction action, bool on) {
+QString ToolTipName(Action action, bool on) {
     const KeyBinding *first = FirstOf(action);
     return first ? Translated(first->toolTip, on) : QString();
 }
 
-QKeyCombination FirstKey(PlayerAction action) {
+QKeyCombination FirstKey(Action action) {
     const KeyBinding *first = FirstOf(action);
     return first ? first->key : QKeyCombination();
 }
 
-QString MenuText(PlayerAction action, bool on) {
+QString MenuText(Action action, bool on) {
     const KeyBinding *first = FirstOf(action);
     return first ? Translated(first->menuText, on) : QString();
 }

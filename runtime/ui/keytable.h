@@ -1,34 +1,13 @@
 #pragma once
 
+#include "player/action.h"
+
 #include <QKeyCombination>
 #include <QString>
 
 #include <initializer_list>
 
 namespace runtime {
-
-// What a key asks of the player.
-enum class PlayerAction {
-    TogglePause,
-    Play,
-    Pause,
-    Stop,
-    Rewind, // to the start
-    GoToEnd,
-    StepBack, // by the player movie's seek step
-    StepForward,
-    LargeStepBack, // by its larger seek step
-    LargeStepForward,
-    JumpBack, // ten seconds
-    JumpForward,
-    PageBack, // a minute
-    PageForward,
-    GoToTenth, // the pressed digit's tenth of the movie
-    VolumeUp,
-    VolumeDown,
-    ToggleMute,
-    Nothing, // taken, and nothing done
-};
 
 // What an action is called, while its state is off (paused, unmuted) and while it is on;
 // null where it has no name, on alike off.
@@ -40,56 +19,57 @@ struct ActionName {
 // One key the control answers, and what it does.
 struct KeyBinding {
     QKeyCombination key;
-    PlayerAction action;
+    Action action;
     // What the bar's tip and the control's menu call the action, on its first row;
     // translated in the context runtime::KeyTable.
     ActionName toolTip = {};
     ActionName menuText = {};
 };
 
-// How far Up and Down, the wheel and the volume slider's steps turn the volume, in percent
-// points.
-inline constexpr int kVolumeStepPoints = 5;
+// What the keys do beyond the player movie's own seek steps.
+inline constexpr double kJumpSeconds = 10; // J and L
+inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Every key the control answers, in the order the manual page lists them; the first key of
 // an action is the one its tip and its menu item name. Shift appears only where it changes
 // the action.
 inline constexpr KeyBinding kKeyTable[] = {
-    {Qt::Key_Space, PlayerAction::TogglePause, {"Play", "Pause"}, {"Play", "Pause"}},
-    {Qt::Key_K, PlayerAction::TogglePause},
-    {Qt::Key_Left, PlayerAction::StepBack},
-    {Qt::Key_Right, PlayerAction::StepForward},
-    {Qt::ShiftModifier | Qt::Key_Left, PlayerAction::LargeStepBack},
-    {Qt::ShiftModifier | Qt::Key_Right, PlayerAction::LargeStepForward},
-    {Qt::Key_J, PlayerAction::JumpBack},
-    {Qt::Key_L, PlayerAction::JumpForward},
+    {Qt::Key_Space, {PlayerAction::TogglePause}, {"Play", "Pause"}, {"Play", "Pause"}},
+    {Qt::Key_K, {PlayerAction::TogglePause}},
+    {Qt::Key_Left, kStepBack},
+    {Qt::Key_Right, kStepForward},
+    {Qt::ShiftModifier | Qt::Key_Left, {PlayerAction::LargeStepBy, -1}},
+    {Qt::ShiftModifier | Qt::Key_Right, {PlayerAction::LargeStepBy, 1}},
+    {Qt::Key_J, {PlayerAction::SeekBy, -kJumpSeconds}},
+    {Qt::Key_L, {PlayerAction::SeekBy, kJumpSeconds}},
     // Page Up goes forward, as in other players.
-    {Qt::Key_PageUp, PlayerAction::PageForward},
-    {Qt::Key_PageDown, PlayerAction::PageBack},
-    {Qt::Key_Home, PlayerAction::Rewind, {}, {"Rewind"}},
-    {Qt::Key_End, PlayerAction::GoToEnd},
-    {Qt::Key_0, PlayerAction::GoToTenth},
-    {Qt::Key_1, PlayerAction::GoToTenth},
-    {Qt::Key_2, PlayerAction::GoToTenth},
-    {Qt::Key_3, PlayerAction::GoToTenth},
-    {Qt::Key_4, PlayerAction::GoToTenth},
-    {Qt::Key_5, PlayerAction::GoToTenth},
-    {Qt::Key_6, PlayerAction::GoToTenth},
-    {Qt::Key_7, PlayerAction::GoToTenth},
-    {Qt::Key_8, PlayerAction::GoToTenth},
-    {Qt::Key_9, PlayerAction::GoToTenth},
-    {Qt::Key_Up, PlayerAction::VolumeUp, {"Volume: %1 %"}},
-    {Qt::Key_Down, PlayerAction::VolumeDown},
+    {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
+    {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
+    {Qt::Key_Home, {PlayerAction::Rewind}, {}, {"Rewind"}},
+    {Qt::Key_End, {PlayerAction::GoToFraction, 1}},
+    // 0 to 9: from the start to nine tenths of the way.
+    {Qt::Key_0, {PlayerAction::GoToFraction, 0.0}},
+    {Qt::Key_1, {PlayerAction::GoToFraction, 0.1}},
+    {Qt::Key_2, {PlayerAction::GoToFraction, 0.2}},
+    {Qt::Key_3, {PlayerAction::GoToFraction, 0.3}},
+    {Qt::Key_4, {PlayerAction::GoToFraction, 0.4}},
+    {Qt::Key_5, {PlayerAction::GoToFraction, 0.5}},
+    {Qt::Key_6, {PlayerAction::GoToFraction, 0.6}},
+    {Qt::Key_7, {PlayerAction::GoToFraction, 0.7}},
+    {Qt::Key_8, {PlayerAction::GoToFraction, 0.8}},
+    {Qt::Key_9, {PlayerAction::GoToFraction, 0.9}},
+    {Qt::Key_Up, kVolumeUp, {"Volume: %1 %"}},
+    {Qt::Key_Down, kVolumeDown},
     // The menu's item is a check box: its name stays.
-    {Qt::Key_M, PlayerAction::ToggleMute, {"Mute", "Unmute"}, {"Mute"}},
+    {Qt::Key_M, {PlayerAction::ToggleMute}, {"Mute", "Unmute"}, {"Mute"}},
     // The keyboard's media keys, while the window has the focus.
-    {Qt::Key_MediaPlay, PlayerAction::Play},
-    {Qt::Key_MediaPause, PlayerAction::Pause},
-    {Qt::Key_MediaTogglePlayPause, PlayerAction::TogglePause},
-    {Qt::Key_MediaStop, PlayerAction::Stop},
+    {Qt::Key_MediaPlay, {PlayerAction::Play}},
+    {Qt::Key_MediaPause, {PlayerAction::Pause}},
+    {Qt::Key_MediaTogglePlayPause, {PlayerAction::TogglePause}},
+    {Qt::Key_MediaStop, {PlayerAction::Stop}},
     // One file: nothing before or after it.
-    {Qt::Key_MediaNext, PlayerAction::Nothing},
-    {Qt::Key_MediaPrevious, PlayerAction::Nothing},
+    {Qt::Key_MediaNext, {PlayerAction::Nothing}},
+    {Qt::Key_MediaPrevious, {PlayerAction::Nothing}},
 };
 
 // The row a key press asks for: the key with Shift as pressed, or without Shift where the
@@ -103,15 +83,15 @@ QString KeyName(QKeyCombination key);
 
 // The bar's tip for the first of actions, in the state given, followed by the first key of
 // each of actions: "Pause (Space)", "Volume: %1 % (Up/Down)".
-QString KeyToolTip(std::initializer_list<PlayerAction> actions, bool on = false);
+QString KeyToolTip(std::initializer_list<Action> actions, bool on = false);
 
 // What the bar's tip calls action in the state given, without its key: "Pause".
-QString ToolTipName(PlayerAction action, bool on = false);
+QString ToolTipName(Action action, bool on = false);
 
 // The first key of action: the one its tip and its menu item show.
-QKeyCombination FirstKey(PlayerAction action);
+QKeyCombination FirstKey(Action action);
 
 // The menu item's text for action in the state given.
-QString MenuText(PlayerAction action, bool on = false);
+QString MenuText(Action action, bool on = false);
 
 } // namespace runtime

@@ -25,10 +25,6 @@ namespace runtime {
 
 namespace {
 
-// What the keys do beyond the player movie's own seek steps.
-constexpr double kJumpSeconds = 10; // J and L
-constexpr double kPageSeconds = 60; // Page Up and Page Down
-
 // How long the floating full-screen bar shows after a key or the wheel acted, the pointer
 // hidden: long enough to read where the seek landed or the volume went, the time a resting
 // pointer takes to hide.
@@ -133,11 +129,8 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     accessible_ = std::make_unique<AccessibleBar>(*this);
 
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
-    connect(&bar_, &ControlBar::playPauseClicked, &player_, &MoviePlayer::togglePause);
-    connect(&bar_, &ControlBar::muteClicked, &player_, &MoviePlayer::toggleMute);
-    connect(&bar_, &ControlBar::seekRequested, &player_, &MoviePlayer::seekTo);
-    connect(&bar_, &ControlBar::volumeRequested, &player_, &MoviePlayer::setVolume);
-    connect(&bar_, &ControlBar::volumeReleased, &player_, &MoviePlayer::settleVolume);
+    connect(&bar_, &ControlBar::acted, &player_, &MoviePlayer::act);
+    connect(&player_, &MoviePlayer::fullScreenRequested, this, &PlayerWidget::clickFullScreen);
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
     barAfterAction_.setSingleShot(true);
     barAfterAction_.setInterval(kBarAfterActionMs);
@@ -273,7 +266,7 @@ void PlayerWidget::mousePressEvent(QMouseEvent *event) {
         // The ring shows where the keyboard is only while the keyboard moves it.
         moveFocus(ControlBar::Part::None);
         if (!bar_.mousePress(pos) && bar_.layout().video.contains(pos))
-            player_.togglePause();
+            player_.act({PlayerAction::TogglePause});
         followPointedTime(pos, event->globalPosition().toPoint());
     }
     event->accept();
@@ -316,10 +309,8 @@ void PlayerWidget::wheelEvent(QWheelEvent *event) {
     const int notches = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
     wheelDelta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
     if (notches != 0) {
-        if (onVolume)
-            player_.changeVolume(notches * kVolumeStepPoints);
-        else
-            player_.seekBy(notches * player_.seekStep());
+        player_.act(onVolume ? Action{PlayerAction::VolumeBy, double(notches * kVolumeStepPoints)}
+                             : Action{PlayerAction::StepBy, double(notches)});
         showBarAfterAction();
     }
     event->accept();
@@ -363,50 +354,23 @@ void PlayerWidget::followPointedTime(QPoint pos, QPoint globalPos) {
     }
 }
 
-void PlayerWidget::pressPart(ControlBar::Part part) {
-    switch (part) {
-    case ControlBar::Part::PlayPause:
-        player_.togglePause();
-        break;
-    case ControlBar::Part::Mute:
-        player_.toggleMute();
-        break;
-    case ControlBar::Part::FullScreen: {
-        // The host switches full screen when it sees a click on the button, before the
-        // control does; a click through the window reaches it as the mouse's does. Queued: the
-        // switch replaces this control.
-        QWindow *handle = window()->windowHandle();
-        if (!handle)
-            break;
-        const QPointF inWindow = mapTo(window(), bar_.partRect(part).center());
-        const QPointF global = mapToGlobal(bar_.partRect(part).center());
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                handle,
-                new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void PlayerWidget::stepPart(ControlBar::Part part, int direction) {
-    if (part == ControlBar::Part::Seek)
-        player_.seekBy(direction * player_.seekStep());
-    else if (part == ControlBar::Part::Volume)
-        player_.changeVolume(direction * kVolumeStepPoints);
-}
-
-void PlayerWidget::setPartValue(ControlBar::Part part, double value) {
-    if (part == ControlBar::Part::Seek) {
-        player_.seekTo(std::clamp(value, 0.0, std::max(model().duration(), 0.0)));
-    } else if (part == ControlBar::Part::Volume) {
-        player_.setVolume(int(std::lround(std::clamp(value, 0.0, 100.0))));
-        player_.settleVolume();
-    }
+// A press on the full-screen button, as a screen reader or the keyboard on the button makes
+// it. The host switches full screen when it sees a click on the button, before the control
+// does; a click through the window reaches it as the mouse's does. Queued: the switch replaces
+// this control.
+void PlayerWidget::clickFullScreen() {
+    QWindow *handle = window()->windowHandle();
+    if (!handle)
+        return;
+    const QRect face = bar_.partRect(ControlBar::Part::FullScreen);
+    const QPointF inWindow = mapTo(window(), face.center());
+    const QPointF global = mapToGlobal(face.center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            handle,
+            new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
 }
 
 void PlayerWidget::moveFocus(ControlBar::Part part) {
@@ -457,7 +421,7 @@ bool PlayerWidget::keyOnFocusedPart(const QKeyEvent &event) {
     case Qt::Key_Enter:
         if (slider)
             return false;
-        pressPart(part);
+        player_.act(ControlBar::pressAction(part));
         return true;
     case Qt::Key_Left:
     case Qt::Key_Down:
@@ -465,7 +429,8 @@ bool PlayerWidget::keyOnFocusedPart(const QKeyEvent &event) {
     case Qt::Key_Up:
         if (!slider)
             return false;
-        stepPart(part, event.key() == Qt::Key_Right || event.key() == Qt::Key_Up ? 1 : -1);
+        player_.act(ControlBar::stepAction(
+            part, event.key() == Qt::Key_Right || event.key() == Qt::Key_Up ? 1 : -1));
         return true;
     default:
         return false;
@@ -482,66 +447,10 @@ void PlayerWidget::keyPressEvent(QKeyEvent *event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    switch (binding->action) {
-    case PlayerAction::TogglePause:
-        player_.togglePause();
-        break;
-    case PlayerAction::Play:
-        player_.play();
-        break;
-    case PlayerAction::Pause:
-        player_.pause();
-        break;
-    case PlayerAction::Stop:
-        player_.stop();
-        break;
-    case PlayerAction::Rewind:
-        player_.rewind();
-        break;
-    case PlayerAction::GoToEnd:
-        player_.seekToFraction(1);
-        break;
-    case PlayerAction::StepBack:
-        player_.seekBy(-player_.seekStep());
-        break;
-    case PlayerAction::StepForward:
-        player_.seekBy(player_.seekStep());
-        break;
-    case PlayerAction::LargeStepBack:
-        player_.seekBy(-player_.seekStepLarge());
-        break;
-    case PlayerAction::LargeStepForward:
-        player_.seekBy(player_.seekStepLarge());
-        break;
-    case PlayerAction::JumpBack:
-        player_.seekBy(-kJumpSeconds);
-        break;
-    case PlayerAction::JumpForward:
-        player_.seekBy(kJumpSeconds);
-        break;
-    case PlayerAction::PageBack:
-        player_.seekBy(-kPageSeconds);
-        break;
-    case PlayerAction::PageForward:
-        player_.seekBy(kPageSeconds);
-        break;
-    case PlayerAction::GoToTenth:
-        // 0 to 9: from the start to nine tenths of the way.
-        player_.seekToFraction((binding->key.key() - Qt::Key_0) / 10.0);
-        break;
-    case PlayerAction::VolumeUp:
-        player_.changeVolume(kVolumeStepPoints);
-        break;
-    case PlayerAction::VolumeDown:
-        player_.changeVolume(-kVolumeStepPoints);
-        break;
-    case PlayerAction::ToggleMute:
-        player_.toggleMute();
-        break;
-    case PlayerAction::Nothing:
-        event->accept();
+    event->accept();
+    if (binding->action.kind == PlayerAction::Nothing)
         return;
-    }
+    player_.act(binding->action);
     showBarAfterAction();
     event->accept();
 }
@@ -556,16 +465,17 @@ void PlayerWidget::openMenu(QPoint globalPos) {
     // An item named as the key table names its action, showing the action's key. The key
     // only shows: an action in a menu of its own answers no shortcut, so the keys still
     // reach the menu, or the control once it is closed.
-    const auto addAction = [this, playable](PlayerAction action, bool on, auto slot) {
-        QAction *item = menu_->addAction(MenuText(action, on), this, slot);
+    const auto addAction = [this, playable](Action action, bool on) {
+        QAction *item =
+            menu_->addAction(MenuText(action, on), this, [this, action] { player_.act(action); });
         item->setShortcut(FirstKey(action));
         item->setShortcutVisibleInContextMenu(true);
         item->setEnabled(playable);
         return item;
     };
-    addAction(PlayerAction::TogglePause, bar_.showsPause(), [this] { player_.togglePause(); });
-    addAction(PlayerAction::Rewind, false, [this] { player_.rewind(); });
-    QAction *mute = addAction(PlayerAction::ToggleMute, false, [this] { player_.toggleMute(); });
+    addAction({PlayerAction::TogglePause}, bar_.showsPause());
+    addAction({PlayerAction::Rewind}, false);
+    QAction *mute = addAction({PlayerAction::ToggleMute}, false);
     mute->setCheckable(true);
     mute->setChecked(model.muted());
     menu_->addSeparator();

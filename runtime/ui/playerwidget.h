@@ -31,16 +31,6 @@ public:
     // What assistive technology sees of the control; null once the control is going.
     const AccessibleBar *accessible() const { return accessible_.get(); }
 
-    // What a click on a button of the bar does: the bar's own buttons act at once; the
-    // full-screen button is clicked through the window, where the host looks for it.
-    void pressPart(ControlBar::Part part);
-    // What the keys do to a slider of the bar: steps the position by the movie's seek step,
-    // or the volume by kVolumeStepPoints; direction is 1 or -1.
-    void stepPart(ControlBar::Part part, int direction);
-    // Sets a slider of the bar as a drag lets it go: the position in seconds, the volume in
-    // percent, remembered as a drag's is.
-    void setPartValue(ControlBar::Part part, double value);
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,6 +64,7 @@ private:
     void showBarAfterAction();
     void openMenu(QPoint globalPos);
     void showAbout();
+    void clickFullScreen();
     // A key for the part of the bar the keyboard is on; whether it took it.
     bool keyOnFocusedPart(const QKeyEvent &event);
     void moveFocus(ControlBar::Part part);

@@ -23,6 +23,11 @@ with open(os.path.join(runtime, "README.md"), encoding="utf-8") as readme:
 if "" not in rules or len(rules) < 6:
     sys.exit("runtime/README.md: the table of folders was not found")
 
+runtime_headers = {}
+for dirpath, _, files in os.walk(runtime):
+    for name in files:
+        runtime_headers[name] = os.path.relpath(os.path.join(dirpath, name), runtime)
+
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 faults = []
 for dirpath, _, files in os.walk(runtime):
@@ -56,9 +61,8 @@ for dirpath, _, files in os.walk(runtime):
                 elif target in platform_headers:
                     if "platform" not in allowed and "everything" not in allowed:
                         faults.append(f"{where}: {folder} may not include platform")
-                elif os.path.exists(os.path.join(runtime, target)):
-                    if folder != "" :
-                        faults.append(f"{where}: {folder} may not include the root")
+                elif target in runtime_headers and "/" in runtime_headers[target]:
+                    faults.append(f"{where}: name the folder ({runtime_headers[target]})")
                 # Anything else is generated into the build tree (facts.h, protocol headers).
 
 for fault in faults:

@@ -124,9 +124,9 @@ qsizetype Count(QAccessibleInterface *about, QAccessible::Event type) {
 void PauseAt5(Rig &rig, int volume = 100) {
     rig.load(PlayerUrl(beside::Fixture("red.flv")));
     QVERIFY(rig.advances(0.1));
-    rig.player().pause();
-    rig.player().seekTo(5);
-    rig.player().setVolume(volume);
+    rig.player().act({runtime::PlayerAction::Pause});
+    rig.player().act({runtime::PlayerAction::SeekTo, 5});
+    rig.player().act({runtime::PlayerAction::SlideVolume, double(volume)});
     QTRY_COMPARE_WITH_TIMEOUT(rig.model().position(), 5.0, kHangGuardMs);
     QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
 }
@@ -242,7 +242,7 @@ private slots:
         } else {
             PauseAt5(rig, setup == "muted" ? 40 : 100);
             if (setup == "muted")
-                rig.player().toggleMute();
+                rig.player().act({runtime::PlayerAction::ToggleMute});
             if (setup == "narrow")
                 rig.control->window()->resize(110, 200);
         }
@@ -338,7 +338,7 @@ private slots:
         Rig rig;
         PauseAt5(rig, 50);
         if (playing) {
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Play});
             QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing(), kHangGuardMs);
         }
         QAccessibleInterface *child = ChildOf(rig, Item(item));
@@ -383,7 +383,7 @@ private slots:
         QAccessibleInterface *position = ChildOf(rig, Item::Position);
         gEvents.clear();
 
-        rig.player().play();
+        rig.player().act({runtime::PlayerAction::Play});
         QTRY_COMPARE_WITH_TIMEOUT(Count(playPause, QAccessible::NameChanged), 1, kHangGuardMs);
         QCOMPARE(playPause->text(QAccessible::Name), QString("Pause"));
         // Three seconds of playing: told each second, never each frame.
@@ -396,7 +396,7 @@ private slots:
 
         // A jump the user made is told at once.
         gEvents.clear();
-        rig.player().seekTo(20);
+        rig.player().act({runtime::PlayerAction::SeekTo, 20});
         QTRY_COMPARE_WITH_TIMEOUT(Count(position, QAccessible::ValueChanged), 1, kHangGuardMs);
 
         gEvents.clear();

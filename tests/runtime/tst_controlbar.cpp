@@ -26,6 +26,28 @@ using runtime::ControlBar;
 
 namespace {
 
+using runtime::Action;
+using runtime::PlayerAction;
+
+// What the bar asked of the player, in order.
+QList<Action> Asked(const QSignalSpy &acted) {
+    QList<Action> asked;
+    for (const QVariantList &arguments : acted)
+        asked << arguments.at(0).value<Action>();
+    return asked;
+}
+
+} // namespace
+
+// Actions print as their kind and amount when a comparison fails.
+namespace QTest {
+template <> char *toString(const runtime::Action &action) {
+    return qstrdup(QByteArray::number(int(action.kind)) + ":" + QByteArray::number(action.amount));
+}
+} // namespace QTest
+
+namespace {
+
 constexpr int kTipBound = 5000;
 
 // The full-screen button face as the host hit-tests it: inclusive corners.
@@ -175,9 +197,7 @@ private slots:
         QCOMPARE(bar.toolTip(l.fullScreen.center()), QStringLiteral("Leave full screen (Esc)"));
 
         QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
-        QSignalSpy play(&bar, &ControlBar::playPauseClicked);
-        QSignalSpy mute(&bar, &ControlBar::muteClicked);
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy acted(&bar, &ControlBar::acted);
         QSignalSpy face(&bar, &ControlBar::fullScreenClicked);
         bar.setShown(false);
         bar.setShown(false);
@@ -189,9 +209,10 @@ private slots:
             QCOMPARE(bar.toolTip(at), QString());
         }
         QCOMPARE(bar.pointedTime(l.seek.center()), std::nullopt);
-        QVERIFY(play.isEmpty() && mute.isEmpty() && seek.isEmpty());
+        QVERIFY(acted.isEmpty());
         QVERIFY(bar.mousePress(l.fullScreen.center()));
         QCOMPARE(face.size(), 1);
+        QVERIFY(acted.isEmpty());
         model.setMuted(true);
         model.jumpTo(20);
         QCOMPARE(repaint.size(), 1);
@@ -200,7 +221,7 @@ private slots:
         QCOMPARE(repaint.size(), 2);
         QCOMPARE(repaint.last().at(0).toRect(), l.bar);
         QVERIFY(bar.mousePress(l.mute.center()));
-        QCOMPARE(mute.size(), 1);
+        QCOMPARE(Asked(acted).constLast(), Action{PlayerAction::ToggleMute});
 
         bar.setFullScreen(false);
         QCOMPARE(bar.layout().video, window.video);
@@ -544,19 +565,19 @@ private slots:
         ControlBar bar(model);
         bar.setControlSize({480, 286});
         const BarLayout &l = bar.layout();
-        QSignalSpy play(&bar, &ControlBar::playPauseClicked);
-        QSignalSpy mute(&bar, &ControlBar::muteClicked);
-        QSignalSpy volume(&bar, &ControlBar::volumeRequested);
+        QSignalSpy acted(&bar, &ControlBar::acted);
         QVERIFY(bar.mousePress(l.playPause.center()));
         QVERIFY(bar.mousePress(l.mute.center()));
         QVERIFY(bar.mousePress(QPoint(l.volume.left(), l.volume.center().y())));
         bar.mouseMove(QPoint(l.volume.right() + 50, l.volume.center().y()));
         bar.mouseRelease(QPoint(l.volume.right() + 50, l.volume.center().y()));
-        QCOMPARE(play.size(), 1);
-        QCOMPARE(mute.size(), 1);
-        QCOMPARE(volume.size(), 2);
-        QCOMPARE(volume.at(0).at(0).toInt(), 0);
-        QCOMPARE(volume.at(1).at(0).toInt(), 100);
+        // The drag slides the volume, and its release settles it.
+        const QList<Action> expected{{PlayerAction::TogglePause},
+                                     {PlayerAction::ToggleMute},
+                                     {PlayerAction::SlideVolume, 0},
+                                     {PlayerAction::SlideVolume, 100},
+                                     {PlayerAction::SettleVolume}};
+        QCOMPARE(Asked(acted), expected);
         // Outside the bar the press is not the bar's.
         QVERIFY(!bar.mousePress(l.video.center()));
     }
@@ -566,7 +587,7 @@ private slots:
         ControlBar bar(model);
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy seek(&bar, &ControlBar::acted);
         // Nothing to seek in before the duration is known.
         bar.mousePress(track.center());
         bar.mouseRelease(track.center());
@@ -579,10 +600,12 @@ private slots:
         QCOMPARE(model.position(), 0.0);              // the engine has not moved yet
         bar.mouseMove(QPoint(track.right() + 40, 0)); // past the end holds at the end
         bar.mouseRelease(QPoint(track.right() + 40, 0));
-        QCOMPARE(seek.size(), 4);
-        QCOMPARE(seek.at(0), (QVariantList{0.0, false}));
-        QCOMPARE(seek.at(2), (QVariantList{100.0, false}));
-        QCOMPARE(seek.at(3), (QVariantList{100.0, true}));
+        // The drag scrubs, and its release seeks exactly.
+        const QList<Action> asked = Asked(seek);
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.at(0), (Action{PlayerAction::ScrubTo, 0.0}));
+        QCOMPARE(asked.at(2), (Action{PlayerAction::ScrubTo, 100.0}));
+        QCOMPARE(asked.at(3), (Action{PlayerAction::SeekTo, 100.0}));
         // Shown where it was let go until the engine reports from there.
         QCOMPARE(bar.shownPosition(), 100.0);
         model.setPosition(99.5);
@@ -611,14 +634,14 @@ private slots:
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
         model.setDuration(100);
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy seek(&bar, &ControlBar::acted);
         bar.mousePress(track.center());
         bar.mouseMove(QPoint(kMin, 0)); // far left of the track: its start
         bar.mouseRelease(QPoint(kMin, 0));
-        QCOMPARE(seek.constLast(), (QVariantList{0.0, true}));
+        QCOMPARE(Asked(seek).constLast(), (Action{PlayerAction::SeekTo, 0.0}));
         bar.mousePress(track.center());
         bar.mouseRelease(QPoint(kMax, 0)); // far right: its end
-        QCOMPARE(seek.constLast(), (QVariantList{100.0, true}));
+        QCOMPARE(Asked(seek).constLast(), (Action{PlayerAction::SeekTo, 100.0}));
 
         for (const double bogus : {std::nan(""), qInf(), -qInf(), -5.0}) {
             model.setDuration(bogus);

@@ -173,8 +173,8 @@ private slots:
         runtime::MoviePlayer &player = control->widget()->player();
         QTRY_VERIFY_WITH_TIMEOUT(player.model().playable() && !player.model().paused(),
                                  kAnswerBound);
-        player.setVolume(40);
-        player.toggleMute();
+        player.act({runtime::PlayerAction::SlideVolume, 40});
+        player.act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(control->widget()->model().muted(), kAnswerBound);
 
         control = Control(owner_);
@@ -223,7 +223,7 @@ private slots:
             expected = 60;
         } else {
             for (const double volume : {0.9, 0.8, 0.7, 0.6, 0.5})
-                widget->player().setVolume(int(volume * 100));
+                widget->player().act({runtime::PlayerAction::SlideVolume, volume * 100});
             expected = 50;
         }
         QTRY_COMPARE_WITH_TIMEOUT(widget->model().volume(), expected, kAnswerBound);
@@ -233,8 +233,8 @@ private slots:
         QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("volume").toInt(), expected);
 
         // The same volume chosen again is not written again.
-        widget->player().setVolume(expected);
-        widget->player().settleVolume();
+        widget->player().act({runtime::PlayerAction::SlideVolume, double(expected)});
+        widget->player().act({runtime::PlayerAction::SettleVolume});
         runtime::PlayerSession::instance()->loudness().flush();
         QCOMPARE(writes.count(), 1);
     }
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(control->widget()->model().volume(), 100);
         QVERIFY(!control->widget()->model().muted());
         // And a choice made now still works.
-        player.setVolume(30);
+        player.act({runtime::PlayerAction::SlideVolume, 30});
         QTRY_COMPARE_WITH_TIMEOUT(control->widget()->model().volume(), 30, kAnswerBound);
     }
 };

@@ -132,9 +132,9 @@ private:
 void PauseMinutesAt90(Rig &rig, int volume) {
     rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
     QVERIFY(rig.advances(0.1));
-    rig.player().pause();
-    rig.player().seekTo(90);
-    rig.player().setVolume(volume);
+    rig.player().act({runtime::PlayerAction::Pause});
+    rig.player().act({runtime::PlayerAction::SeekTo, 90});
+    rig.player().act({runtime::PlayerAction::SlideVolume, double(volume)});
 }
 
 } // namespace
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(!rig.model().muted());
         QVERIFY(rig.bar().shown());
         QVERIFY(barShows());
-        rig.player().play();
+        rig.player().act({runtime::PlayerAction::Play});
         QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().shown(), kHangGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(pictureShows(), kHangGuardMs);
         // A part of the bar that has the keyboard keeps the bar there.
@@ -376,7 +376,7 @@ private slots:
                                      rig.model().volume() == 50,
                                  kHangGuardMs);
         if (playing)
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Play});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().playing(), playing, kHangGuardMs);
         rig.owner.setCursor(Qt::BlankCursor);
         QCOMPARE(rig.bar().shown(), !playing);
@@ -449,7 +449,7 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(clip));
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), 2.5, kHangGuardMs);
-        rig.player().toggleMute();
+        rig.player().act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
 
         rig.replaceControl();
@@ -661,7 +661,7 @@ private slots:
             QVERIFY(file.remove());
         }
         // To just before the end, where what was read of it runs out at the latest.
-        rig.player().seekTo(rig.model().duration() - 1);
+        rig.player().act({runtime::PlayerAction::SeekTo, rig.model().duration() - 1});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
         QVERIFY(!rig.model().playing());
     }
@@ -785,7 +785,7 @@ private slots:
         };
         // The engine has answered every request made before it reports this seek.
         const auto settled = [&](double seconds) {
-            rig.player().seekTo(seconds);
+            rig.player().act({runtime::PlayerAction::SeekTo, seconds});
             return QTest::qWaitFor([&] { return qAbs(rig.model().position() - seconds) < 0.1; },
                                    kHangGuardMs);
         };
@@ -965,8 +965,8 @@ private slots:
             rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
             QVERIFY(rig.advances(0.3));
         } else {
-            rig.player().pause();
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Pause});
+            rig.player().act({runtime::PlayerAction::Play});
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), QString(), kHangGuardMs);
         // The server goes with the test: the engine must not keep its sound for later tests.
@@ -979,7 +979,7 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances(0.3));
-        rig.player().pause();
+        rig.player().act({runtime::PlayerAction::Pause});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
         const QImage before = rig.player().frame();
         QVERIFY(!before.isNull());
@@ -1053,7 +1053,7 @@ private slots:
         }
         // The engine takes requests in order: once the mute asked for after Play shows, a
         // resumed or restarted movie would show too.
-        rig.player().toggleMute();
+        rig.player().act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().paused());
         QVERIFY(rig.model().showsPlayOverlay());
@@ -1131,13 +1131,13 @@ private slots:
         Rig rig;
         PauseMinutesAt90(rig, 70);
         runtime::MoviePlayer &player = rig.player();
-        player.setVolume(volumeBefore);
+        player.act({runtime::PlayerAction::SlideVolume, double(volumeBefore)});
         // Mute toggles what the control shows: it is toggled once the engine's own reports
         // of the new control's start have come in, so that it starts from the sound heard.
         QTRY_COMPARE_WITH_TIMEOUT(player.model().volume(), volumeBefore, kHangGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(!player.model().muted(), kHangGuardMs);
         if (mutedBefore)
-            player.toggleMute();
+            player.act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(player.model().paused(), kHangGuardMs);
         QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - 90), 0.1, kHangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volumeBefore, kHangGuardMs);
@@ -1167,8 +1167,8 @@ private slots:
         rig.load(PlayerUrl(beside::Fixture(clip.toUtf8().constData())));
         QVERIFY(rig.advances(0.1));
         runtime::MoviePlayer &player = rig.player();
-        player.pause();
-        player.seekTo(5);
+        player.act({runtime::PlayerAction::Pause});
+        player.act({runtime::PlayerAction::SeekTo, 5});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 5) < 0.1,
                                  kHangGuardMs);
         // Beside the paused picture's play button.
@@ -1208,7 +1208,7 @@ private slots:
         const auto shownFace = [&] {
             return rig.widget().grab(face).toImage();
         };
-        rig.player().setVolume(5);
+        rig.player().act({runtime::PlayerAction::SlideVolume, 5});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 5, kHangGuardMs);
         const QImage unmuted = shownFace();
         QTest::keyClick(w, Qt::Key_Down);
