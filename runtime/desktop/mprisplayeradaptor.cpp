@@ -16,15 +16,11 @@ namespace {
 
 constexpr double kMicroseconds = 1e6;
 
-// Far beyond any movie's length, and far enough inside qlonglong's range in microseconds
-// that sums and differences of such times cannot overflow.
-constexpr double kLongestSeconds = 1e12;
+constexpr double kLongestSeconds = PlaybackModel::kLongestSeconds;
 
+// The model's times are finite and at most kLongestSeconds, which fits in microseconds.
 qlonglong ToMicroseconds(double seconds) {
-    if (!std::isfinite(seconds))
-        return 0;
-    return qlonglong(
-        std::llround(std::clamp(seconds, -kLongestSeconds, kLongestSeconds) * kMicroseconds));
+    return qlonglong(std::llround(seconds * kMicroseconds));
 }
 
 // The file's URL from the bytes of its name, so that a name that is not UTF-8 names the

@@ -75,6 +75,11 @@ const PropertyRoute kRoutes[] = {
 // landed.
 constexpr std::uint64_t kVideoTrackReply = 1;
 constexpr std::uint64_t kLandedReply = 2;
+// The replies to our own settings: the engine has taken the request, and what it reports
+// from then on is newer than it.
+constexpr std::uint64_t kPauseSet = 3;
+constexpr std::uint64_t kMuteSet = 4;
+constexpr std::uint64_t kVolumeSet = 5;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -272,6 +277,14 @@ void Engine::handleEvent(const mpv_event &event) {
         }
         break;
     }
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata == kPauseSet)
+            emit pauseTaken();
+        else if (event.reply_userdata == kMuteSet)
+            emit mutedTaken();
+        else if (event.reply_userdata == kVolumeSet)
+            emit volumeTaken();
+        break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event);
         break;
@@ -411,16 +424,21 @@ void Engine::command(std::initializer_list<const char *> args) {
 
 void Engine::setPaused(bool paused) {
     int flag = paused;
+    mpv_set_property_async(core_->handle(), kPauseSet, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void Engine::hold() {
+    int flag = 1;
     mpv_set_property_async(core_->handle(), 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void Engine::setMuted(bool muted) {
     int flag = muted;
-    mpv_set_property_async(core_->handle(), 0, "mute", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(core_->handle(), kMuteSet, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
 void Engine::setVolume(double percent) {
-    mpv_set_property_async(core_->handle(), 0, "volume", MPV_FORMAT_DOUBLE, &percent);
+    mpv_set_property_async(core_->handle(), kVolumeSet, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
 void Engine::seekTo(double seconds, bool exact) {

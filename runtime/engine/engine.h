@@ -37,12 +37,15 @@ public:
     // on from a control that went away), it starts again in place instead of opening the file
     // anew. Either way every observed value is reported again, and fileLoaded follows, as for
     // a first load.
-    // The path is the file's name as the file system knows it: bytes, not always UTF-8.
+    // The path is the file's name as the file system knows it: bytes, not always UTF-8. The
+    // pause is set as setPaused sets it (pauseTaken follows).
     // Returns why the engine refused the file, readably; empty when it took it.
     QString open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused);
     // The engine has loaded this very file and plays it still.
     bool hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const;
     void setPaused(bool paused);
+    // Pauses an engine put aside: no request of a player's, so nothing is told when it is taken.
+    void hold();
     void setMuted(bool muted);
     void setVolume(double percent);
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
@@ -69,6 +72,11 @@ signals:
     void pausedChanged(bool paused);
     void mutedChanged(bool muted);
     void volumeChanged(double percent);
+    // The engine has taken a setPaused, setMuted or setVolume: what it reports of that value
+    // from now on is newer than the request.
+    void pauseTaken();
+    void mutedTaken();
+    void volumeTaken();
     void endReachedChanged(bool atEnd);
     // Playback goes on from seconds after a seek (or the start).
     void seeked(double seconds);

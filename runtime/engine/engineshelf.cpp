@@ -14,7 +14,7 @@ void EngineShelf::shelve(std::unique_ptr<Engine> engine) {
     if (!engine)
         return;
     engine->disconnect();
-    engine->setPaused(true);
+    engine->hold();
     engine_ = std::move(engine);
     QTimer::singleShot(0, this, [this] { engine_.reset(); });
 }

@@ -75,6 +75,7 @@ void MoviePlayer::loadMovie(const QString &url) {
     model_.setStage(Stage::Opening);
     // Autostart counts as the movie's first play.
     model_.setState(parsed.autostart ? State::Playing : State::NotStarted);
+    model_.requestPause(!parsed.autostart);
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
         return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
@@ -89,19 +90,19 @@ void MoviePlayer::startEngine() {
         model_.setMessage(QString());
     });
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
-    // At the end the position is the length, whatever time the last picture had.
-    connect(e, &Engine::positionChanged, this, [this](double seconds) {
-        if (model_.state() != State::Ended)
-            model_.setPosition(seconds);
-    });
+    connect(e, &Engine::positionChanged, &model_, &PlaybackModel::reportPosition);
     connect(e, &Engine::seeked, &model_, &PlaybackModel::jumpTo);
     connect(e, &Engine::durationChanged, &model_, &PlaybackModel::setDuration);
     connect(e, &Engine::bufferedChanged, &model_, &PlaybackModel::setBuffered);
-    connect(e, &Engine::pausedChanged, this, &MoviePlayer::onPaused);
-    connect(e, &Engine::endReachedChanged, this, &MoviePlayer::onEndReached);
-    connect(e, &Engine::mutedChanged, &model_, &PlaybackModel::setMuted);
-    connect(e, &Engine::volumeChanged, &model_,
-            [this](double percent) { model_.setVolume(int(std::lround(percent))); });
+    // The engine's reports and its word that it took a request meet in the model, by its rule.
+    model_.forgetRequests();
+    connect(e, &Engine::pausedChanged, &model_, &PlaybackModel::reportPaused);
+    connect(e, &Engine::endReachedChanged, &model_, &PlaybackModel::reportEndReached);
+    connect(e, &Engine::mutedChanged, &model_, &PlaybackModel::reportMuted);
+    connect(e, &Engine::volumeChanged, &model_, &PlaybackModel::reportVolume);
+    connect(e, &Engine::pauseTaken, &model_, &PlaybackModel::pauseTaken);
+    connect(e, &Engine::mutedTaken, &model_, &PlaybackModel::mutedTaken);
+    connect(e, &Engine::volumeTaken, &model_, &PlaybackModel::volumeTaken);
     connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
     connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
     if (EngineShelf *shelf = services_.engines)
@@ -111,13 +112,16 @@ void MoviePlayer::startEngine() {
     const int fallback = movie_.volume;
     LoudnessMemory *memory = services_.loudness;
     const Loudness loudness = memory ? memory->recall(fallback) : Loudness{fallback, false};
-    e->setMuted(loudness.muted);
-    e->setVolume(loudness.volume);
-    audibleVolume_ = loudness.volume > 0 ? loudness.volume : fallback > 0 ? fallback : 100;
+    // Unmuting a remembered volume of 0 goes to the movie's own.
+    if (loudness.volume == 0 && fallback > 0)
+        model_.setAudibleVolume(fallback);
+    model_.requestMuted(loudness.muted);
+    model_.requestVolume(loudness.volume);
+    e->setMuted(model_.muted());
+    e->setVolume(model_.volume());
 }
 
 void MoviePlayer::resetState() {
-    hasPicture_ = false;
     frame_ = QImage();
     model_.reset();
 }
@@ -135,27 +139,6 @@ void MoviePlayer::onPlaybackFailed(const QString &reason) {
     const QString name = model_.videoName();
     resetState();
     model_.setMessage(QStringLiteral("Cannot play \"%1\": %2").arg(name, reason));
-}
-
-// The engine's pause follows what was asked of it; only a movie that plays can come to a
-// pause, and a movie not started, stopped or at its end stays so while paused.
-void MoviePlayer::onPaused(bool paused) {
-    const State state = model_.state();
-    if (!paused && state != State::Ended)
-        model_.setState(State::Playing);
-    else if (paused && state == State::Playing)
-        model_.setState(State::Paused);
-}
-
-// At the end the engine keeps the last picture, paused. Away from it again (the user seeks
-// back) the movie stands paused there until played; where the seek landed comes as a jump.
-void MoviePlayer::onEndReached(bool atEnd) {
-    if (atEnd) {
-        model_.setState(State::Ended);
-        if (model_.duration() > 0)
-            model_.setPosition(model_.duration());
-    } else if (model_.state() == State::Ended)
-        model_.setState(State::Paused);
 }
 
 void MoviePlayer::act(const Action &action) {
@@ -184,12 +167,12 @@ void MoviePlayer::act(const Action &action) {
     case PlayerAction::ScrubTo:
         return seekTo(amount, false);
     case PlayerAction::VolumeBy:
-        return changeVolume(int(std::lround(amount)));
+        return changeVolume(amount);
     case PlayerAction::SetVolume:
-        setVolume(int(std::lround(std::clamp(amount, 0.0, 100.0))));
+        setVolume(amount);
         return settleVolume();
     case PlayerAction::SlideVolume:
-        return setVolume(int(std::lround(std::clamp(amount, 0.0, 100.0))));
+        return setVolume(amount);
     case PlayerAction::SettleVolume:
         return settleVolume();
     case PlayerAction::ToggleMute:
@@ -211,7 +194,7 @@ void MoviePlayer::play() {
     // device: playing is the moment to try the devices again.
     engine_->reviveSound();
     model_.setState(State::Playing);
-    engine_->setPaused(false);
+    pauseEngine(false);
 }
 
 void MoviePlayer::start() {
@@ -224,7 +207,7 @@ void MoviePlayer::pause() {
         return;
     if (model_.state() == State::NotStarted || model_.state() == State::Playing)
         model_.setState(State::Paused);
-    engine_->setPaused(true);
+    pauseEngine(true);
 }
 
 void MoviePlayer::togglePause() {
@@ -239,7 +222,7 @@ void MoviePlayer::togglePause() {
 void MoviePlayer::stop() {
     if (!model_.playable())
         return;
-    engine_->setPaused(true);
+    pauseEngine(true);
     engine_->seekTo(0, true);
     model_.setState(State::Stopped);
 }
@@ -255,13 +238,18 @@ void MoviePlayer::toggleMute() {
     const bool unmute = model_.showsMuted();
     setMuted(!unmute);
     if (unmute && model_.volume() == 0)
-        setVolume(audibleVolume_);
+        setVolume(model_.audibleVolume());
+}
+
+void MoviePlayer::pauseEngine(bool paused) {
+    model_.requestPause(paused);
+    engine_->setPaused(paused);
 }
 
 void MoviePlayer::setMuted(bool muted) {
-    engine_->setMuted(muted);
     // Shown at once; the engine's report follows with the same.
-    model_.setMuted(muted);
+    model_.requestMuted(muted);
+    engine_->setMuted(muted);
     if (LoudnessMemory *memory = services_.loudness) {
         memory->chooseMuted(muted);
         // A click or a key: the gesture is over as it happens.
@@ -282,32 +270,32 @@ void MoviePlayer::seekBy(double seconds) {
 void MoviePlayer::seekTo(double seconds, bool final) {
     if (!model_.playable() || !std::isfinite(seconds))
         return;
+    // Within the movie: the engine counts a negative target from the end.
+    const double duration = model_.duration();
+    seconds = std::clamp(seconds, 0.0, duration > 0 ? duration : PlaybackModel::kLongestSeconds);
     engine_->seekTo(seconds, final);
     // The engine finds its end only by playing into it: a paused movie sent to its end plays
     // the last moment, and stops there on its last picture, ended.
     if (final && model_.duration() > 0 && seconds >= model_.duration())
-        engine_->setPaused(false);
+        pauseEngine(false);
 }
 
 void MoviePlayer::seekToFraction(double fraction) {
     seekTo(model_.duration() * std::clamp(fraction, 0.0, 1.0));
 }
 
-void MoviePlayer::setVolume(int percent) {
-    if (!model_.playable())
+void MoviePlayer::setVolume(double percent) {
+    if (!model_.playable() || std::isnan(percent))
         return;
-    percent = std::clamp(percent, 0, 100);
-    engine_->setVolume(percent);
     // Shown at once, so that a key held down steps on from each step, not from the last one
-    // the engine has reported.
-    model_.setVolume(percent);
+    // the engine has reported; the model makes it a volume.
+    model_.requestVolume(percent);
+    engine_->setVolume(model_.volume());
     if (LoudnessMemory *memory = services_.loudness)
-        memory->chooseVolume(percent);
-    if (percent > 0)
-        audibleVolume_ = percent;
+        memory->chooseVolume(model_.volume());
 }
 
-void MoviePlayer::changeVolume(int points) {
+void MoviePlayer::changeVolume(double points) {
     if (!model_.playable())
         return;
     setVolume(model_.volume() + points);
@@ -326,7 +314,7 @@ void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {
         return;
     if (!engine_->render(frame_, size))
         return;
-    hasPicture_ = true;
+    model_.setHasPicture(true);
     if (!size.isEmpty())
         frame_.setDevicePixelRatio(devicePixelRatio);
 }

@@ -55,8 +55,6 @@ public:
     // Renders the current frame at size (device pixels) with the given pixel ratio.
     void renderFrame(QSize size, qreal devicePixelRatio);
     const QImage &frame() const { return frame_; }
-    // The engine has given a picture since the load, though perhaps not yet at the shown size.
-    bool hasPicture() const { return hasPicture_; }
 
 signals:
     // A new frame is waiting to be rendered.
@@ -81,28 +79,24 @@ private:
     void seekToFraction(double fraction);
     // The user's choice of volume (0 to 100), remembered for the next control once the
     // gesture it belongs to settles.
-    void setVolume(int percent);
+    void setVolume(double percent);
     // Turns the volume up or down by percent points; turning it up unmutes.
-    void changeVolume(int points);
+    void changeVolume(double points);
     // The gesture that changed the volume has ended (the slider let go).
     void settleVolume();
 
     void resetState();
     void fail(const QString &message);
     void startEngine();
-    void onPaused(bool paused);
-    void onEndReached(bool atEnd);
     void onPlaybackFailed(const QString &reason);
     void setMuted(bool muted);
+    void pauseEngine(bool paused);
 
     PlayerServices services_;
     PlaybackModel model_;
     std::unique_ptr<Engine> engine_;
     PlayerMovie movie_;
     QImage frame_;
-    bool hasPicture_ = false;
-    // The last volume above 0, where unmuting a volume of 0 goes back to.
-    int audibleVolume_ = 100;
 };
 
 } // namespace runtime

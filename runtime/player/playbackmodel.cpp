@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace runtime {
 
@@ -18,7 +19,20 @@ template <typename T> bool Assign(T &field, const T &value) {
 // A time that can be shown and computed with: NaN, the infinities and negative times (a
 // file's bogus metadata can give any of them) count as none.
 double Seconds(double value) {
-    return std::isfinite(value) && value > 0 ? value : 0;
+    return std::isfinite(value) && value > 0 ? std::min(value, PlaybackModel::kLongestSeconds) : 0;
+}
+
+// A volume the bar, the keys and the desktop can show: a whole percent from 0 to 100; null for
+// what is no number.
+std::optional<int> Percent(double value) {
+    if (std::isnan(value))
+        return std::nullopt;
+    return int(std::lround(std::clamp(value, 0.0, 100.0)));
+}
+
+// One request taken: never fewer than none outstanding, whatever the engine replies to.
+void Taken(int &asked) {
+    asked = std::max(asked - 1, 0);
 }
 
 } // namespace
@@ -78,8 +92,9 @@ void PlaybackModel::setBuffered(double value) {
         emit bufferedChanged(seconds);
 }
 
-void PlaybackModel::setVolume(int value) {
-    const int percent = std::clamp(value, 0, 100);
+void PlaybackModel::setVolume(int percent) {
+    if (percent > 0)
+        audibleVolume_ = percent;
     if (Assign(volume_, percent))
         emit volumeChanged(percent);
 }
@@ -87,6 +102,85 @@ void PlaybackModel::setVolume(int value) {
 void PlaybackModel::setMuted(bool muted) {
     if (Assign(muted_, muted))
         emit mutedChanged(muted);
+}
+
+void PlaybackModel::requestVolume(double value) {
+    const std::optional<int> percent = Percent(value);
+    if (!percent)
+        return;
+    ++volumeAsked_;
+    setVolume(*percent);
+}
+
+void PlaybackModel::setAudibleVolume(int percent) {
+    if (percent > 0)
+        audibleVolume_ = std::min(percent, 100);
+}
+
+void PlaybackModel::requestMuted(bool muted) {
+    ++mutedAsked_;
+    setMuted(muted);
+}
+
+void PlaybackModel::requestPause(bool paused) {
+    ++pauseAsked_;
+    pausedAsked_ = paused;
+}
+
+void PlaybackModel::volumeTaken() {
+    Taken(volumeAsked_);
+}
+
+void PlaybackModel::mutedTaken() {
+    Taken(mutedAsked_);
+}
+
+void PlaybackModel::pauseTaken() {
+    Taken(pauseAsked_);
+}
+
+void PlaybackModel::reportVolume(double value) {
+    const std::optional<int> percent = Percent(value);
+    if (percent && (volumeAsked_ == 0 || *percent == volume_))
+        setVolume(*percent);
+}
+
+void PlaybackModel::reportMuted(bool muted) {
+    if (mutedAsked_ == 0 || muted == muted_)
+        setMuted(muted);
+}
+
+// The engine's pause follows what was asked of it; only a movie that plays can come to a
+// pause, and a movie not started, stopped or at its end stays so while paused.
+void PlaybackModel::reportPaused(bool paused) {
+    if (pauseAsked_ > 0 && paused != pausedAsked_)
+        return;
+    if (!paused && state_ != State::Ended)
+        setState(State::Playing);
+    else if (paused && state_ == State::Playing)
+        setState(State::Paused);
+}
+
+// At the end the engine keeps the last picture, paused, and the position is the length,
+// whatever time the last picture had. Away from it again (the user seeks back) the movie
+// stands paused there until played; where the seek landed comes as a jump.
+void PlaybackModel::reportEndReached(bool atEnd) {
+    if (atEnd) {
+        setState(State::Ended);
+        if (duration_ > 0)
+            setPosition(duration_);
+    } else if (state_ == State::Ended) {
+        setState(State::Paused);
+    }
+}
+
+void PlaybackModel::reportPosition(double seconds) {
+    if (state_ != State::Ended)
+        setPosition(seconds);
+}
+
+void PlaybackModel::forgetRequests() {
+    volumeAsked_ = mutedAsked_ = pauseAsked_ = 0;
 }
 
 void PlaybackModel::setSoundProblem(const QString &problem) {
@@ -109,6 +203,10 @@ void PlaybackModel::setHasVideo(bool hasVideo) {
         emit hasVideoChanged(hasVideo);
 }
 
+void PlaybackModel::setHasPicture(bool hasPicture) {
+    hasPicture_ = hasPicture;
+}
+
 void PlaybackModel::reset() {
     setStage(Stage::Unplayable);
     setState(State::NotStarted);
@@ -117,6 +215,7 @@ void PlaybackModel::reset() {
     setBuffered(0);
     setSoundProblem(QString());
     setHasVideo(true);
+    setHasPicture(false);
     setMessage(QString());
 }
 

@@ -5,13 +5,31 @@
 
 namespace runtime {
 
-// What one control's player is doing, held in one place. The player writes it from the
-// engine's events; the bar, the video area, the media controls, the screen-awake hold and
-// the accessibility objects read it and follow its signals, and none of them keeps a copy.
-// Setters skip unchanged values, so a signal always means a change. GUI thread only.
+// What one control's player is doing, held in one place. The movie player alone writes it,
+// from the user's actions and the engine's reports; the bar, the video area, the media
+// controls, the screen-awake hold and the accessibility objects read it and follow its
+// signals, and none of them keeps a copy. Setters skip unchanged values, so a signal always
+// means a change, and they clean what they are given: times are finite and between 0 and
+// kLongestSeconds, the volume a whole percent from 0 to 100. GUI thread only.
+//
+// How a request and a report meet. The volume, mute and pause are asked of the engine, which
+// takes each request later on its own thread and reports the value it then has; a report sent
+// before it took the last request carries an older value. So:
+// - a request shows at once (requestVolume, requestMuted; the state for pause), and counts as
+//   outstanding until the engine says it has taken it (volumeTaken, mutedTaken, pauseTaken);
+// - while a request of a fact is outstanding, a report of another value is older than it and
+//   is dropped; a report of the requested value is taken;
+// - once every request of a fact is taken, reports are taken as they come: the engine's own
+//   changes (it pauses itself at the end) and, for a new engine, its first values;
+// - a step (VolumeBy, the wheel, a held key) builds on the value shown, the last one asked for.
+// A new engine starts with nothing outstanding (forgetRequests).
 class PlaybackModel : public QObject {
     Q_OBJECT
 public:
+    // Far beyond any movie's length, and far enough inside a 64-bit count of microseconds that
+    // sums and differences of such times cannot overflow.
+    static constexpr double kLongestSeconds = 1e12;
+
     // How far the file has come: nothing to play (none given yet, or it failed), the engine
     // opening it, or open.
     enum class Stage { Unplayable, Opening, Loaded };
@@ -31,6 +49,8 @@ public:
     // How far the engine has read ahead, in seconds of the movie.
     double buffered() const { return buffered_; }
     int volume() const { return volume_; } // percent, 0 to 100
+    // The last volume above 0, where unmuting a volume of 0 goes back to.
+    int audibleVolume() const { return audibleVolume_; }
     bool muted() const { return muted_; }
     // Why nothing can be heard; empty while the sound plays through a device.
     const QString &soundProblem() const { return soundProblem_; }
@@ -41,6 +61,8 @@ public:
     const QString &videoName() const { return videoName_; }
     // Whether the open file has pictures; a file with sound alone has none.
     bool hasVideo() const { return hasVideo_; }
+    // The engine has given a picture since the load, though perhaps not yet at the shown size.
+    bool hasPicture() const { return hasPicture_; }
     // An error or "loading" line shown over the video area; empty when none.
     const QString &message() const { return message_; }
 
@@ -64,15 +86,37 @@ public:
     void setPosition(double seconds);
     void setDuration(double seconds);
     void setBuffered(double seconds);
-    void setVolume(int percent);
-    void setMuted(bool muted);
+    // The user's choice of volume (any number: it is made a whole percent from 0 to 100) and
+    // of mute, shown at once; outstanding until the engine has taken it.
+    void requestVolume(double percent);
+    void requestMuted(bool muted);
+    // The user's play or pause has been asked of the engine (the state follows from the player).
+    void requestPause(bool paused);
+    // Where unmuting a volume of 0 goes while no volume above 0 has been chosen.
+    void setAudibleVolume(int percent);
+    // The engine has taken a request of that fact.
+    void volumeTaken();
+    void mutedTaken();
+    void pauseTaken();
+    // The engine's reports; dropped while they are older than a request (see above).
+    void reportVolume(double percent);
+    void reportMuted(bool muted);
+    void reportPaused(bool paused);
+    // The position as playback moves on; at the end it stays the length.
+    void reportPosition(double seconds);
+    // The engine's end, and leaving it again by a seek.
+    void reportEndReached(bool atEnd);
+    // A new engine, which has taken nothing of what was asked of another.
+    void forgetRequests();
     void setSoundProblem(const QString &problem);
     void setVideo(const QString &path, const QByteArray &localName, const QString &name);
     void setHasVideo(bool hasVideo);
+    void setHasPicture(bool hasPicture);
     void setMessage(const QString &message);
     // The position jumped (a seek landed) rather than moved on with playback.
     void jumpTo(double seconds);
-    // Back to a control with nothing loaded; the volume and mute stay.
+    // Back to a control with nothing loaded; the volume and mute stay, and what the engine has
+    // still to take.
     void reset();
 
 signals:
@@ -95,6 +139,8 @@ signals:
 private:
     // Runs a change of the fields playing() depends on, and tells when playing() follows.
     template <typename Change> void changePlaying(Change change);
+    void setVolume(int percent);
+    void setMuted(bool muted);
 
     Stage stage_ = Stage::Unplayable;
     State state_ = State::NotStarted;
@@ -102,12 +148,19 @@ private:
     double duration_ = 0;
     double buffered_ = 0;
     int volume_ = 100;
+    int audibleVolume_ = 100;
     bool muted_ = false;
+    // Requests of each fact the engine has not taken yet, and the last value asked for.
+    int volumeAsked_ = 0;
+    int mutedAsked_ = 0;
+    int pauseAsked_ = 0;
+    bool pausedAsked_ = false;
     QString soundProblem_;
     QString videoPath_;
     QByteArray videoLocalName_;
     QString videoName_;
     bool hasVideo_ = true;
+    bool hasPicture_ = false;
     QString message_;
 };
 

@@ -153,7 +153,7 @@ public:
     void setCurrentValue(const QVariant &value) override {
         bool ok = false;
         const double v = value.toDouble(&ok);
-        if (ok && std::isfinite(v))
+        if (ok)
             control().player().act(ControlBar::valueAction(AccessibleBar::partOf(item_), v));
     }
     QVariant maximumValue() const override {

@@ -233,7 +233,7 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
         // A picture rendered for another size (the control was resized since, perhaps several
         // times) is rendered again at this one: a paused movie sends no new frame.
         if (const QSize pixels = videoPixels();
-            player_.hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
+            model().hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
             player_.renderFrame(pixels, devicePixelRatioF());
         const PlaybackModel &model = player_.model();
         const QImage &frame = player_.frame();

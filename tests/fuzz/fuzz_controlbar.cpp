@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     model.setDuration(duration);
     model.setPosition(seconds);
     model.setBuffered(AnyTime(input));
-    model.setVolume(AnyInt(input));
+    model.reportVolume(AnyInt(input));
     while (input.remaining_bytes() > 0) {
         const QPoint point(AnyInt(input), AnyInt(input));
         bar.toolTip(point);

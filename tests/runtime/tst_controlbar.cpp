@@ -213,7 +213,7 @@ private slots:
         QVERIFY(bar.mousePress(l.fullScreen.center()));
         QCOMPARE(face.size(), 1);
         QVERIFY(acted.isEmpty());
-        model.setMuted(true);
+        model.reportMuted(true);
         model.jumpTo(20);
         QCOMPARE(repaint.size(), 1);
 
@@ -308,7 +308,7 @@ private slots:
     void drawsCrisplyAtAnyDensity() {
         QFETCH(double, ratio);
         runtime::PlaybackModel model;
-        model.setVolume(60);
+        model.reportVolume(60);
         ControlBar bar(model);
         const QSize size(480, 60);
         bar.setControlSize(size);
@@ -454,8 +454,8 @@ private slots:
         model.setStage(runtime::PlaybackModel::Stage::Loaded);
         model.setState(playing ? runtime::PlaybackModel::State::Playing
                                : runtime::PlaybackModel::State::Paused);
-        model.setMuted(muted);
-        model.setVolume(volume);
+        model.reportMuted(muted);
+        model.reportVolume(volume);
         model.setDuration(duration);
         const BarLayout &l = bar.layout();
         QTEST(bar.toolTip(PointOn(l, part)), "text");
@@ -541,8 +541,8 @@ private slots:
         for (int twice = 0; twice < 2; ++twice) {
             model.setDuration(30);
             model.setState(runtime::PlaybackModel::State::Playing);
-            model.setMuted(true);
-            model.setVolume(40);
+            model.reportMuted(true);
+            model.reportVolume(40);
             model.setBuffered(3);
         }
         QCOMPARE(repaint.size(), 5);
@@ -652,9 +652,9 @@ private slots:
             QCOMPARE(model.buffered(), 0.0);
             QVERIFY(!bar.pointedTime(track.center()));
         }
-        model.setVolume(kMin);
+        model.reportVolume(kMin);
         QCOMPARE(model.volume(), 0);
-        model.setVolume(kMax);
+        model.reportVolume(kMax);
         QCOMPARE(model.volume(), 100);
     }
 

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(rig.advances(0.5));
         const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (!soundOnly) {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().hasPicture(), kHangGuardMs);
             QVERIFY(!rig.model().showsSoundPicture());
             QCOMPARE(AccessibleDescription(rig), name);
             return;
@@ -1152,6 +1152,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(player.model().paused(), paused, kHangGuardMs);
         if (!paused)
             QVERIFY(rig.advances());
+    }
+
+    // A key held down steps the volume from each step it made, while the engine's reports of
+    // the steps before come in between them: none of them takes the volume back.
+    void aHeldKeyStepsFromEveryStep() {
+        Rig rig;
+        PauseMinutesAt90(rig, 20);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 20, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        QSignalSpy shown(&rig.model(), &runtime::PlaybackModel::volumeChanged);
+        for (int step = 1; step <= 14; ++step) {
+            QTest::keyClick(rig.control->window(), Qt::Key_Up);
+            QCOMPARE(rig.model().volume(), 20 + 5 * step);
+            // Lets in what the engine has replied and reported by now: its report of a step
+            // may come after the next step was asked for.
+            QCoreApplication::processEvents();
+        }
+        // Once the gesture has settled and is written, every report is long in: the volume
+        // only ever went up, one step at a time.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QSettings(runtime::LoudnessMemory::filePath(), QSettings::IniFormat)
+                .value("volume")
+                .toInt(),
+            90, kHangGuardMs);
+        QCOMPARE(rig.model().volume(), 90);
+        QCOMPARE(shown.size(), 14);
+        for (int step = 1; step <= 14; ++step)
+            QCOMPARE(shown.at(step - 1).at(0).toInt(), 20 + 5 * step);
     }
 
     // End on a movie paused in its middle shows its last picture, whatever the keyframes: a
