@@ -6,17 +6,13 @@
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
-#include "facts.h"
 #include "testmain.h"
+#include "title.h"
 
 using desk::Desk;
 using desk::Platform;
 
-namespace {
-
-using facts::kTitle;
-
-} // namespace
+namespace {} // namespace
 
 class TestE2EOpen : public QObject {
     Q_OBJECT
