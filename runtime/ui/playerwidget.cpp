@@ -85,6 +85,8 @@ bool PlayerWidget::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The bar's full screen is the ui's one account of the window's: the layout, the tips and the
+// accessible names all read it there, and only this sets it.
 void PlayerWidget::followWindow() {
     const bool fullScreen = window()->isFullScreen();
     if (fullScreen != bar_.fullScreen()) {
