@@ -374,6 +374,24 @@ private slots:
         QVERIFY(rig.model().playing());
     }
 
+    // The full-screen button says which way it goes, to a screen reader as in the pointer's
+    // tip: both read the one account of full screen the control keeps as it follows its
+    // window in and out.
+    void fullScreenButtonSaysWhichWay() {
+        Rig rig;
+        QAccessibleInterface *button = ChildOf(rig, Item::FullScreen);
+        const auto said = [&] {
+            const QPoint face = rig.bar().layout().fullScreen.center();
+            return QStringList{button->text(QAccessible::Name), rig.bar().toolTip(face)};
+        };
+        const QStringList enter{"Full screen", "Full screen"};
+        QCOMPARE(said(), enter);
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        QCOMPARE(said(), (QStringList{"Leave full screen", "Leave full screen (Esc)"}));
+        rig.owner.setWindowState(Qt::WindowNoState);
+        QCOMPARE(said(), enter);
+    }
+
     // A screen reader hears what changes: the play/pause button's name, the position at a pace
     // a person can follow, the volume, mute, and a message as it appears.
     void tellsOfChanges() {
