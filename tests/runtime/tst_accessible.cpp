@@ -6,7 +6,7 @@
 #include "beside.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
-#include "player/loudnessmemory.h"
+#include "player/settingsstore.h"
 #include "playerrig.h"
 #include "playersession.h"
 #include "soundserver.h"
@@ -159,9 +159,10 @@ private slots:
         qunsetenv("PULSE_SERVER");
     }
     void init() {
-        runtime::PlayerSession::instance()->loudness().flush();
+        runtime::PlayerSession::instance()->settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        runtime::PlayerSession::instance()->settings().reload();
         gEvents.clear();
     }
 
