@@ -1174,7 +1174,7 @@ private slots:
         // Once the gesture has settled and is written, every report is long in: the volume
         // only ever went up, one step at a time.
         QTRY_COMPARE_WITH_TIMEOUT(
-            QSettings(runtime::LoudnessMemory::filePath(), QSettings::IniFormat)
+            QSettings(runtime::SettingsStore::userFilePath(), QSettings::IniFormat)
                 .value("volume")
                 .toInt(),
             90, kHangGuardMs);
