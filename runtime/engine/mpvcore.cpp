@@ -7,6 +7,7 @@
 #include "engine/soundlibraries.h"
 
 #include <QDeadlineTimer>
+#include <QLibrary>
 #include <QThread>
 
 #include <mpv/client.h>
@@ -42,6 +43,13 @@ void LimitAllocatorGrowth() {
         return true;
     }();
     (void)once;
+}
+
+// Whether CUDA's driver library is there to be loaded (NVIDIA's driver brings it); loaded once
+// to find out, quietly, and kept, as the engine would load it again at once.
+bool HasCuda() {
+    static const bool present = QLibrary(QStringLiteral("cuda"), 1).load();
+    return present;
 }
 
 } // namespace
@@ -151,19 +159,21 @@ int MpvCore::createSoftwareContext() {
 }
 
 // On the OpenGL path the engine may decode on the graphics card too: where the card cannot
-// decode a codec (Sorenson, VP6 and Screen video always), the engine's "auto-safe" decodes it
-// on the processor as before.
+// decode a codec (Sorenson, VP6 and Screen video always), the engine decodes it on the
+// processor as before.
 int MpvCore::createOpenGLContext(QString *error) {
     gl_ = GlRenderer::create(error);
     if (!gl_)
         return MPV_ERROR_UNSUPPORTED;
+    const auto [interop, decoders] = HardwareDecodingOptions(HasCuda());
+    ApplyOptions(handle_, {&interop, 1});
     if (const int status = gl_->createRenderContext(handle_, &render_); status < 0) {
         render_ = nullptr;
         gl_.reset();
         *error = QStringLiteral("the engine cannot render with it: %1").arg(MpvErrorName(status));
         return status;
     }
-    mpv_set_property_string(handle_, "hwdec", "auto-safe");
+    ApplyOptions(handle_, {&decoders, 1});
     return 0;
 }
 

@@ -4,8 +4,9 @@
 // program (which takes software here: the rasteriser is no graphics card). Whatever the path,
 // the runtime's log names it, the movie shows its four colours in their places, in the window
 // and across the whole screen in full screen, under a bar that floats over it while the pointer
-// moves; the control bar is drawn to the very pixel as on the software path, and the program
-// ends cleanly when its window is closed.
+// moves; the control bar is drawn to the very pixel as on the software path, the program
+// ends cleanly when its window is closed, and its standard error has no more in it than on the
+// software path.
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -74,12 +75,26 @@ QImage BarEnds(Desk &desk, const QRect &client) {
     return both;
 }
 
+// The lines of a program's standard error that are not its own log's (its categories are
+// "kestrow.*"), one to a line.
+QString ForeignLines(const QString &errorOutput) {
+    QStringList foreign;
+    for (const QString &line : errorOutput.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("kestrow.")))
+            foreign << line;
+    }
+    return foreign.join(u'\n');
+}
+
 } // namespace
 
 class TestE2eRenderer : public QObject {
     Q_OBJECT
 
     QMap<Platform, QImage> softwareBar_; // the bar as the software rows drew it
+    // What the software rows wrote to the standard error besides the program's own log (what
+    // the desk's environment makes Qt say, if anything).
+    QMap<Platform, QString> softwareForeign_;
 
 private slots:
     void initTestCase() {
@@ -194,6 +209,13 @@ private slots:
         QCOMPARE(program.Process().exitCode(), 0);
         QVERIFY2(!program.ErrorOutput().contains(QLatin1String("OpenGL failed")),
                  qPrintable(program.ErrorOutput()));
+        // Nothing else on the standard error than on the software path: in particular no
+        // complaint of a hardware decoder's library this machine does not have.
+        const QString foreign = ForeignLines(program.ErrorOutput());
+        if (variable == QLatin1String("software"))
+            softwareForeign_[platform] = foreign;
+        else if (softwareForeign_.contains(platform))
+            QCOMPARE(foreign, softwareForeign_[platform]);
     }
 };
 
