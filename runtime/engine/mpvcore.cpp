@@ -69,7 +69,7 @@ void MpvCore::stopAndWaitForVideoOutput() {
 void MpvCore::waitForVideoOutputGone(bool dropEvents) {
     const QDeadlineTimer deadline(500);
     while (!deadline.hasExpired()) {
-        if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)
+        if (frameWaiting())
             skipFrame();
         int configured = 0;
         if (mpv_get_property(handle_, "vo-configured", MPV_FORMAT_FLAG, &configured) < 0 ||
@@ -82,11 +82,17 @@ void MpvCore::waitForVideoOutputGone(bool dropEvents) {
     }
 }
 
+bool MpvCore::frameWaiting() {
+    return render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME);
+}
+
 int MpvCore::skipFrame() {
     return gl_ ? gl_->skipFrame(render_) : render({}, nullptr, 0);
 }
 
 int MpvCore::render(QSize size, void *pixels, size_t stride) {
+    if (!render_)
+        return MPV_ERROR_UNINITIALIZED;
     int skip = pixels == nullptr;
     int target[2] = {std::max(size.width(), 1), std::max(size.height(), 1)};
     std::uint32_t scratch[16] = {}; // a target for the skipped case, never drawn into
@@ -110,13 +116,15 @@ QString MpvErrorName(int status) {
 }
 
 std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate, void *context,
-                                         const QString &preferredAudioOutput, QString *error) {
+                                         const QString &preferredAudioOutput, QString *error,
+                                         const char *softwareApi) {
     // libmpv refuses to run unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     LimitAllocatorGrowth();
     QuietSoundLibraries();
 
     std::unique_ptr<MpvCore> core(new MpvCore);
+    core->softwareApi_ = softwareApi ? softwareApi : MPV_RENDER_API_TYPE_SW;
     core->handle_ = mpv_create();
     if (!core->handle_) {
         *error = QStringLiteral("the engine could not be created");
@@ -149,7 +157,7 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
 
 int MpvCore::createSoftwareContext() {
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(softwareApi_)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     const int status = mpv_render_context_create(&render_, handle_, params);

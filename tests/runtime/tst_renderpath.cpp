@@ -1,7 +1,7 @@
 // The engine's render paths, run once for each way the path can be chosen (see CMakeLists.txt):
 // the path the runtime's log names, and the picture of a four-colour clip in the frames the
 // control paints, through a replaced movie, a failure of OpenGL in the middle of playback and
-// the engine's end; and the bound of OpenGL's read-back.
+// the engine's end; the bound of OpenGL's read-back, and an engine left with no way to draw.
 
 #include "base/regularfile.h"
 #include "engine/engine.h"
@@ -300,6 +300,46 @@ private slots:
         engine.reset();
         engine = Play("quadrants.flv", QSize(320, 240), frame);
         QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+    }
+
+    // Where the switch to software fails too (here in an engine given a software render API
+    // libmpv does not have), the engine says once that it cannot draw, and stops: from then on
+    // it draws nothing, at the size it had, at a new one (as in full screen) or none, and never
+    // reaches for the render context it no longer has; it refuses a file, is handed to no next
+    // control, and goes away cleanly. OpenGL is left for good by then, so this runs alone (see
+    // CMakeLists.txt).
+    void failsCleanlyWhereSoftwareFailsToo() {
+        if (!UsesOpenGL())
+            QSKIP("OpenGL is not the path in this run, or was left earlier in it");
+        QString error;
+        std::unique_ptr<Engine> engine = Engine::create({}, &error, "none");
+        QVERIFY2(engine, qPrintable(error));
+        QSignalSpy failures(engine.get(), &Engine::playbackFailed);
+        bool durationGone = false;
+        connect(engine.get(), &Engine::durationChanged, this,
+                [&](double seconds) { durationGone = seconds == 0; });
+        Show(*engine, "quadrants.flv");
+        QImage frame;
+        Draw(*engine, QSize(320, 240), frame);
+
+        QVERIFY(!engine->render(frame, QSize(40000, 8)));
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.constFirst().constFirst().toString(),
+                 QStringLiteral("its pictures cannot be drawn."));
+        // What the engine had queued, and its events after the stop, are handled meanwhile.
+        for (const QSize size : {QSize(320, 240), QSize(1280, 720), QSize()})
+            QVERIFY(!engine->render(frame, size));
+        QTRY_VERIFY_WITH_TIMEOUT(durationGone, kFrameBound);
+        QCOMPARE(QuartersWrong(frame), QString()); // the last picture stays
+        const QString path = beside::Fixture("quadrants.flv");
+        const runtime::RegularFile file = runtime::OpenRegularFile(path);
+        QVERIFY(!engine->hasLoaded(QFile::encodeName(path), file.identity));
+        QCOMPARE(engine->open(QFile::encodeName(path), file.identity, false),
+                 QStringLiteral("its pictures cannot be drawn"));
+        QVERIFY(!engine->render(frame, QSize(320, 240)));
+        QCOMPARE(failures.size(), 1);
+        engine.reset();
     }
 };
 
