@@ -149,10 +149,11 @@ QString Engine::changedSinceOpened() const {
     return {};
 }
 
-std::unique_ptr<Engine> Engine::create(const QString &preferredAudioOutput, QString *error) {
+std::unique_ptr<Engine> Engine::create(const QString &preferredAudioOutput, QString *error,
+                                       const char *softwareApi) {
     std::unique_ptr<Engine> engine(new Engine);
     engine->core_ = MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(),
-                                    preferredAudioOutput, error);
+                                    preferredAudioOutput, error, softwareApi);
     if (!engine->core_)
         return nullptr;
     // What the audio outputs log when they fail is the reason shown for hearing nothing.
@@ -192,14 +193,15 @@ void Engine::drainEvents() {
 
 void Engine::checkFrame() {
     frameQueued_ = false;
-    if (!(mpv_render_context_update(core_->renderContext()) & MPV_RENDER_UPDATE_FRAME))
+    if (!core_->frameWaiting())
         return;
     // With OpenGL the frame is rendered now, at the size last asked for, and read back while the
     // GUI thread goes on; the control hears of it once it has arrived.
     if (GlRenderer *gl = core_->gl(); gl && !glSize_.isEmpty()) {
         if (gl->startFrame(core_->renderContext(), glSize_) < 0) {
             fallBackToSoftware();
-            emit frameReady();
+            if (core_->renderContext())
+                emit frameReady();
             return;
         }
         if (!awaitingFrame_)
@@ -218,12 +220,13 @@ void Engine::awaitFrame() {
         emit frameReady();
 }
 
-// Said once, in the runtime's log; the position stays where it was.
+// Said once, in the runtime's log; the position stays where it was. Where software cannot
+// take over, the movie stops (its sound with it) and the player is told, once.
 void Engine::fallBackToSoftware() {
     AbandonOpenGL(core_->gl()->failure());
     glSize_ = {};
     if (!core_->fallBackToSoftware())
-        emit playbackFailed(QStringLiteral("its pictures cannot be drawn."));
+        stopFailing(QStringLiteral("its pictures cannot be drawn."));
 }
 
 bool Engine::renderWithOpenGL(GlRenderer &gl, QImage &frame) {
@@ -344,10 +347,14 @@ void Engine::reviveSound() {
 }
 
 void Engine::failNotAVideo() {
+    stopFailing(QStringLiteral("it is not a video file."));
+}
+
+void Engine::stopFailing(const QString &reason) {
     entryId_ = std::numeric_limits<std::int64_t>::max(); // nothing that follows is ours
     loaded_.reset();
     command({"stop"});
-    emit playbackFailed(QStringLiteral("it is not a video file."));
+    emit playbackFailed(reason);
 }
 
 bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const {
@@ -355,6 +362,8 @@ bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &ident
 }
 
 QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+    if (!core_->renderContext())
+        return QStringLiteral("its pictures cannot be drawn");
     const OpenFile wanted{absolutePath, identity};
     int status = 0;
     if (loaded_ == wanted) {
@@ -452,6 +461,8 @@ void Engine::seekBy(double seconds) {
 }
 
 bool Engine::render(QImage &frame, QSize size) {
+    if (!core_->renderContext())
+        return false;
     if (size.isEmpty())
         return core_->skipFrame() >= 0;
     // At a new size the picture goes into a new frame, which replaces the old one only once
