@@ -6,6 +6,7 @@
 #include "engine/renderchoice.h"
 #include "engine/soundlibraries.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -111,7 +112,8 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
     std::unique_ptr<MpvCore> core(new MpvCore);
     core->handle_ = mpv_create();
     if (!core->handle_) {
-        *error = QStringLiteral("the engine could not be created");
+        //: Follows "The video engine could not start", in parentheses.
+        *error = QCoreApplication::translate("runtime::Engine", "the engine could not be created");
         return nullptr;
     }
     // A refused option is not fatal: the engine plays on without it (the tests make sure
