@@ -222,24 +222,16 @@
     </message>
 </context>
 <context>
-    <name>runtime::PlayerMovie</name>
-    <message>
-        <source>it is not a Kestrow player movie.</source>
-        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
-        <translation>ce n’est pas un film de lecteur Kestrow.</translation>
-    </message>
-    <message>
-        <source>it is damaged (line %1).</source>
-        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
-        <translation>il est endommagé (ligne %1).</translation>
-    </message>
-</context>
-<context>
-    <name>runtime::PlayerWidget</name>
+    <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
         <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
         <translation>À propos de Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Logiciel libre distribué sous la licence publique générale GNU, version 3 ou ultérieure (%1).</translation>
     </message>
     <message>
         <source>About Kestrow Player</source>
@@ -253,10 +245,18 @@ The video player runtime of Kestrow.</source>
         <translation>Kestrow Player %1
 Le composant de Kestrow qui lit les vidéos.</translation>
     </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
     <message>
-        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
-        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
-        <translation>Logiciel libre distribué sous la licence publique générale GNU, version 3 ou ultérieure (%1).</translation>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>ce n’est pas un film de lecteur Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>il est endommagé (ligne %1).</translation>
     </message>
 </context>
 <context>

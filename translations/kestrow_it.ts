@@ -222,24 +222,16 @@
     </message>
 </context>
 <context>
-    <name>runtime::PlayerMovie</name>
-    <message>
-        <source>it is not a Kestrow player movie.</source>
-        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
-        <translation>non è un filmato del lettore Kestrow.</translation>
-    </message>
-    <message>
-        <source>it is damaged (line %1).</source>
-        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
-        <translation>è danneggiato (riga %1).</translation>
-    </message>
-</context>
-<context>
-    <name>runtime::PlayerWidget</name>
+    <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
         <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
         <translation>Informazioni su Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Software libero distribuito secondo la GNU General Public License, versione 3 o successiva (%1).</translation>
     </message>
     <message>
         <source>About Kestrow Player</source>
@@ -253,10 +245,18 @@ The video player runtime of Kestrow.</source>
         <translation>Kestrow Player %1
 Il componente di Kestrow che riproduce i video.</translation>
     </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
     <message>
-        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
-        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
-        <translation>Software libero distribuito secondo la GNU General Public License, versione 3 o successiva (%1).</translation>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>non è un filmato del lettore Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>è danneggiato (riga %1).</translation>
     </message>
 </context>
 <context>

@@ -222,24 +222,16 @@
     </message>
 </context>
 <context>
-    <name>runtime::PlayerMovie</name>
-    <message>
-        <source>it is not a Kestrow player movie.</source>
-        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
-        <translation>não é um filme de reprodutor do Kestrow.</translation>
-    </message>
-    <message>
-        <source>it is damaged (line %1).</source>
-        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
-        <translation>ele está danificado (linha %1).</translation>
-    </message>
-</context>
-<context>
-    <name>runtime::PlayerWidget</name>
+    <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
         <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
         <translation>Sobre o Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Software livre sob a Licença Pública Geral GNU, versão 3 ou posterior (%1).</translation>
     </message>
     <message>
         <source>About Kestrow Player</source>
@@ -253,10 +245,18 @@ The video player runtime of Kestrow.</source>
         <translation>Kestrow Player %1
 O componente do Kestrow que reproduz os vídeos.</translation>
     </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
     <message>
-        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
-        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
-        <translation>Software livre sob a Licença Pública Geral GNU, versão 3 ou posterior (%1).</translation>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>não é um filme de reprodutor do Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>ele está danificado (linha %1).</translation>
     </message>
 </context>
 <context>

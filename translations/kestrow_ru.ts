@@ -222,24 +222,16 @@
     </message>
 </context>
 <context>
-    <name>runtime::PlayerMovie</name>
-    <message>
-        <source>it is not a Kestrow player movie.</source>
-        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
-        <translation>это не фильм проигрывателя Kestrow.</translation>
-    </message>
-    <message>
-        <source>it is damaged (line %1).</source>
-        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
-        <translation>он повреждён (строка %1).</translation>
-    </message>
-</context>
-<context>
-    <name>runtime::PlayerWidget</name>
+    <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
         <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
         <translation>О Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней (%1).</translation>
     </message>
     <message>
         <source>About Kestrow Player</source>
@@ -253,10 +245,18 @@ The video player runtime of Kestrow.</source>
         <translation>Kestrow Player %1
 Компонент Kestrow для воспроизведения видео.</translation>
     </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
     <message>
-        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
-        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
-        <translation>Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней (%1).</translation>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>это не фильм проигрывателя Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>он повреждён (строка %1).</translation>
     </message>
 </context>
 <context>

@@ -81,7 +81,8 @@ public:
         case Item::Total:
             return FormatTime(m.duration(), m.duration());
         case Item::FullScreen:
-            if (control().window()->isFullScreen())
+            // As the bar's own tip says it, from the one account of full screen the bar keeps.
+            if (control().bar().fullScreen())
                 //: The full-screen button's name for a screen reader, in full screen.
                 return AccessibleBar::tr("Leave full screen");
             //: The full-screen button's name for a screen reader.
