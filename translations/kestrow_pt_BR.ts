@@ -18,6 +18,11 @@
         <extracomment>The message at start when the player runtime is missing or too old; the installer starts once it is closed.</extracomment>
         <translation>Instale o Flash ActiveX 10.</translation>
     </message>
+    <message>
+        <source>Ctrl+O</source>
+        <extracomment>The Open button&apos;s shortcut, written as Qt writes keys (Ctrl, Shift, Alt): Ctrl+O unless the desktops of your language open files with another key</extracomment>
+        <translation>Ctrl+O</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>

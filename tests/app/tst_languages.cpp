@@ -2,8 +2,8 @@
 // Which of the desktop's languages the program speaks: the first of them it has a translation
 // for, where English, the language its texts are written in, ends the search; with Qt's own
 // translation of the same language beside it, so that the dialogs' standard buttons match the
-// window. Read on the window's Open button and on a standard button, with the translations of
-// the runnable tree.
+// window. Read on the window's Open button, whose shortcut stays, and on a standard button,
+// with the translations of the runnable tree.
 
 #include "Translations.h"
 #include "Unit1.h"
@@ -11,6 +11,7 @@
 #include "testmain.h"
 
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -71,6 +72,8 @@ private slots:
         TForm1 form;
         form.Timer1->stop(); // no start-up check: the window's texts are all this looks at
         QCOMPARE(form.SpeedButton1->text(), openButton);
+        // The text set in another language leaves the button its shortcut.
+        QCOMPARE(form.SpeedButton1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancelButton);
     }
