@@ -143,9 +143,11 @@ QString Engine::changedSinceOpened() const {
         return {};
     const std::optional<FileIdentity> now = IdentityOf(loaded_->path);
     if (!now)
-        return QStringLiteral("the file was removed while it played.");
+        //: Why a video stopped; follows "Cannot play "name": ".
+        return tr("the file was removed while it played.");
     if (*now != loaded_->identity)
-        return QStringLiteral("the file was changed while it played.");
+        //: Why a video stopped; follows "Cannot play "name": ".
+        return tr("the file was changed while it played.");
     return {};
 }
 
@@ -226,7 +228,8 @@ void Engine::fallBackToSoftware() {
     AbandonOpenGL(core_->gl()->failure());
     glSize_ = {};
     if (!core_->fallBackToSoftware())
-        stopFailing(QStringLiteral("its pictures cannot be drawn."));
+        //: Why a video stopped; follows "Cannot play "name": ".
+        stopFailing(tr("its pictures cannot be drawn."));
 }
 
 bool Engine::renderWithOpenGL(GlRenderer &gl, QImage &frame) {
@@ -302,8 +305,10 @@ void Engine::handleEvent(const mpv_event &event) {
         else if (end->reason == MPV_END_FILE_REASON_ERROR && !changed.isEmpty())
             emit playbackFailed(changed);
         else if (end->reason == MPV_END_FILE_REASON_ERROR)
-            emit playbackFailed(QStringLiteral("it is not a video the player can read (%1).")
-                                    .arg(MpvErrorName(end->error)));
+            //: Why a video cannot be played; follows "Cannot play "name": ". %1 is the
+            //: engine's own words.
+            emit playbackFailed(
+                tr("it is not a video the player can read (%1).").arg(MpvErrorName(end->error)));
         break;
     }
     default:
@@ -347,7 +352,8 @@ void Engine::reviveSound() {
 }
 
 void Engine::failNotAVideo() {
-    stopFailing(QStringLiteral("it is not a video file."));
+    //: Why a file cannot be played; follows "Cannot play "name": ".
+    stopFailing(tr("it is not a video file."));
 }
 
 void Engine::stopFailing(const QString &reason) {

@@ -6,6 +6,7 @@
 #include "engine/renderchoice.h"
 #include "engine/soundlibraries.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLibrary>
 #include <QThread>
@@ -127,7 +128,8 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
     core->softwareApi_ = softwareApi ? softwareApi : MPV_RENDER_API_TYPE_SW;
     core->handle_ = mpv_create();
     if (!core->handle_) {
-        *error = QStringLiteral("the engine could not be created");
+        //: Follows "The video engine could not start", in parentheses.
+        *error = QCoreApplication::translate("runtime::Engine", "the engine could not be created");
         return nullptr;
     }
     // A refused option is not fatal: the engine plays on without it (the tests make sure

@@ -253,7 +253,11 @@ QString ControlBar::toolTip(QPoint point) const {
             return model_.soundProblem();
         return KeyToolTip({kVolumeUp, kVolumeDown}).arg(model_.volume());
     case Part::FullScreen:
-        return fullScreen_ ? tr("Leave full screen (Esc)") : tr("Full screen");
+        if (fullScreen_)
+            //: The full-screen button's tip in full screen; Esc is the key that leaves it too.
+            return tr("Leave full screen (Esc)");
+        //: The full-screen button's tip: a click fills the screen.
+        return tr("Full screen");
     case Part::Seek:
         if (const std::optional<double> time = pointedTime(point))
             return timeText(*time);

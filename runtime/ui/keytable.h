@@ -21,7 +21,7 @@ struct KeyBinding {
     QKeyCombination key;
     Action action;
     // What the bar's tip and the control's menu call the action, on its first row;
-    // translated in the context runtime::KeyTable.
+    // translated in the context runtime::KeyTable (each text marked once for lupdate).
     ActionName toolTip = {};
     ActionName menuText = {};
 };
@@ -34,7 +34,15 @@ inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 // an action is the one its tip and its menu item name. Shift appears only where it changes
 // the action.
 inline constexpr KeyBinding kKeyTable[] = {
-    {Qt::Key_Space, {PlayerAction::TogglePause}, {"Play", "Pause"}, {"Play", "Pause"}},
+    {Qt::Key_Space,
+     {PlayerAction::TogglePause},
+     //: The play/pause button's tip and name, and the menu's item, while the movie does not
+     //: play: a click plays it.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Play"),
+      //: The play/pause button's tip and name, and the menu's item, while the movie plays:
+      //: a click pauses it.
+      QT_TRANSLATE_NOOP("runtime::KeyTable", "Pause")},
+     {"Play", "Pause"}},
     {Qt::Key_K, {PlayerAction::TogglePause}},
     {Qt::Key_Left, kStepBack},
     {Qt::Key_Right, kStepForward},
@@ -45,7 +53,11 @@ inline constexpr KeyBinding kKeyTable[] = {
     // Page Up goes forward, as in other players.
     {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
     {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
-    {Qt::Key_Home, {PlayerAction::Rewind}, {}, {"Rewind"}},
+    {Qt::Key_Home,
+     {PlayerAction::Rewind},
+     {},
+     //: The menu's item that takes the movie back to its start.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Rewind")}},
     {Qt::Key_End, {PlayerAction::GoToFraction, 1}},
     // 0 to 9: from the start to nine tenths of the way.
     {Qt::Key_0, {PlayerAction::GoToFraction, 0.0}},
@@ -58,10 +70,18 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_7, {PlayerAction::GoToFraction, 0.7}},
     {Qt::Key_8, {PlayerAction::GoToFraction, 0.8}},
     {Qt::Key_9, {PlayerAction::GoToFraction, 0.9}},
-    {Qt::Key_Up, kVolumeUp, {"Volume: %1 %"}},
+    //: The volume slider's tip; %1 is the volume, from 0 to 100.
+    {Qt::Key_Up, kVolumeUp, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Volume: %1 %")}},
     {Qt::Key_Down, kVolumeDown},
     // The menu's item is a check box: its name stays.
-    {Qt::Key_M, {PlayerAction::ToggleMute}, {"Mute", "Unmute"}, {"Mute"}},
+    {Qt::Key_M,
+     {PlayerAction::ToggleMute},
+     //: The mute button's name for a screen reader, its tip while the sound is on (a click
+     //: turns it off), and the menu's check box, checked while the sound is off.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Mute"),
+      //: The mute button's tip while the sound is off: a click turns it back on.
+      QT_TRANSLATE_NOOP("runtime::KeyTable", "Unmute")},
+     {"Mute"}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
     {Qt::Key_MediaPause, {PlayerAction::Pause}},
