@@ -66,6 +66,7 @@ const PropertyRoute kRoutes[] = {
     {"pause", MPV_FORMAT_FLAG, &EmitFlag<&Engine::pausedChanged>},
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
+    {"speed", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::speedChanged>},
     {"eof-reached", MPV_FORMAT_FLAG, &ReportEndReached},
     {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
     {"hwdec-current", MPV_FORMAT_STRING, &LogDecoder},
@@ -80,6 +81,7 @@ constexpr std::uint64_t kLandedReply = 2;
 constexpr std::uint64_t kPauseSet = 3;
 constexpr std::uint64_t kMuteSet = 4;
 constexpr std::uint64_t kVolumeSet = 5;
+constexpr std::uint64_t kSpeedSet = 6;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -284,6 +286,8 @@ void Engine::handleEvent(const mpv_event &event) {
             emit mutedTaken();
         else if (event.reply_userdata == kVolumeSet)
             emit volumeTaken();
+        else if (event.reply_userdata == kSpeedSet)
+            emit speedTaken();
         break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event);
@@ -439,6 +443,10 @@ void Engine::setMuted(bool muted) {
 
 void Engine::setVolume(double percent) {
     mpv_set_property_async(core_->handle(), kVolumeSet, "volume", MPV_FORMAT_DOUBLE, &percent);
+}
+
+void Engine::setSpeed(double factor) {
+    mpv_set_property_async(core_->handle(), kSpeedSet, "speed", MPV_FORMAT_DOUBLE, &factor);
 }
 
 void Engine::seekTo(double seconds, bool exact) {

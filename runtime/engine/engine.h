@@ -48,6 +48,8 @@ public:
     void hold();
     void setMuted(bool muted);
     void setVolume(double percent);
+    // How fast to play, as a factor of the movie's own speed; the sound keeps its pitch.
+    void setSpeed(double factor);
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
     void seekTo(double seconds, bool exact);
     void seekBy(double seconds);
@@ -72,11 +74,13 @@ signals:
     void pausedChanged(bool paused);
     void mutedChanged(bool muted);
     void volumeChanged(double percent);
-    // The engine has taken a setPaused, setMuted or setVolume: what it reports of that value
-    // from now on is newer than the request.
+    void speedChanged(double factor);
+    // The engine has taken a setPaused, setMuted, setVolume or setSpeed: what it reports of that
+    // value from now on is newer than the request.
     void pauseTaken();
     void mutedTaken();
     void volumeTaken();
+    void speedTaken();
     void endReachedChanged(bool atEnd);
     // Playback goes on from seconds after a seek (or the start).
     void seeked(double seconds);

@@ -23,6 +23,8 @@ enum class PlayerAction {
     SlideVolume,  // amount: percent, part of a gesture that settles when it ends or rests
     SettleVolume, // the gesture that changed the volume has ended
     ToggleMute,
+    SpeedStep,        // amount: rungs of the speed ladder (playbackspeed.h), slower when negative
+    SetSpeed,         // amount: the factor of the movie's own speed
     ToggleFullScreen, // the window's: the player passes it on (fullScreenRequested)
     Nothing,          // taken, and nothing done
 };
@@ -40,5 +42,8 @@ inline constexpr Action kVolumeUp{PlayerAction::VolumeBy, kVolumeStepPoints};
 inline constexpr Action kVolumeDown{PlayerAction::VolumeBy, -kVolumeStepPoints};
 inline constexpr Action kStepForward{PlayerAction::StepBy, 1};
 inline constexpr Action kStepBack{PlayerAction::StepBy, -1};
+inline constexpr Action kSlower{PlayerAction::SpeedStep, -1};
+inline constexpr Action kFaster{PlayerAction::SpeedStep, 1};
+inline constexpr Action kToNormalSpeed{PlayerAction::SetSpeed, 1};
 
 } // namespace runtime

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "player/loudnessmemory.h"
+#include "player/playbackspeed.h"
 #include "player/playerurl.h"
 
 #include <QFile>
@@ -61,9 +62,13 @@ void MoviePlayer::loadMovie(const QString &url) {
         return fail(
             QStringLiteral("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
 
+    // A movie starts at normal speed, but for the one an engine handed on from a control that
+    // went away plays: it goes on at the speed it had, which the engine reports.
+    bool handedOn = false;
     if (!engine_) {
         if (services_.engines)
             engine_ = services_.engines->take(videoPath, video.identity);
+        handedOn = engine_ != nullptr;
         QString error;
         if (!engine_)
             engine_ = Engine::create(
@@ -76,6 +81,8 @@ void MoviePlayer::loadMovie(const QString &url) {
     // Autostart counts as the movie's first play.
     model_.setState(parsed.autostart ? State::Playing : State::NotStarted);
     model_.requestPause(!parsed.autostart);
+    if (!handedOn)
+        setSpeed(kNormalSpeed);
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
         return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
@@ -100,9 +107,11 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::endReachedChanged, &model_, &PlaybackModel::reportEndReached);
     connect(e, &Engine::mutedChanged, &model_, &PlaybackModel::reportMuted);
     connect(e, &Engine::volumeChanged, &model_, &PlaybackModel::reportVolume);
+    connect(e, &Engine::speedChanged, &model_, &PlaybackModel::reportSpeed);
     connect(e, &Engine::pauseTaken, &model_, &PlaybackModel::pauseTaken);
     connect(e, &Engine::mutedTaken, &model_, &PlaybackModel::mutedTaken);
     connect(e, &Engine::volumeTaken, &model_, &PlaybackModel::volumeTaken);
+    connect(e, &Engine::speedTaken, &model_, &PlaybackModel::speedTaken);
     connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
     connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
     if (EngineShelf *shelf = services_.engines)
@@ -177,6 +186,14 @@ void MoviePlayer::act(const Action &action) {
         return settleVolume();
     case PlayerAction::ToggleMute:
         return toggleMute();
+    case PlayerAction::SpeedStep:
+        if (model_.playable())
+            setSpeed(SpeedAfterSteps(model_.speed(), int(amount)));
+        return;
+    case PlayerAction::SetSpeed:
+        if (model_.playable())
+            setSpeed(amount);
+        return;
     case PlayerAction::ToggleFullScreen:
         emit fullScreenRequested();
         return;
@@ -293,6 +310,15 @@ void MoviePlayer::setVolume(double percent) {
     engine_->setVolume(model_.volume());
     if (LoudnessMemory *memory = services_.loudness)
         memory->chooseVolume(model_.volume());
+}
+
+void MoviePlayer::setSpeed(double factor) {
+    if (std::isnan(factor))
+        return;
+    // Shown at once, so that a held key steps on from each step; the model holds it within the
+    // engine's range.
+    model_.requestSpeed(factor);
+    engine_->setSpeed(model_.speed());
 }
 
 void MoviePlayer::changeVolume(double points) {

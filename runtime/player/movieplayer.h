@@ -80,6 +80,8 @@ private:
     // The user's choice of volume (0 to 100), remembered for the next control once the
     // gesture it belongs to settles.
     void setVolume(double percent);
+    // How fast the movie plays, as a factor of its own speed; for the movie, not remembered.
+    void setSpeed(double factor);
     // Turns the volume up or down by percent points; turning it up unmutes.
     void changeVolume(double points);
     // The gesture that changed the volume has ended (the slider let go).

@@ -62,6 +62,10 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Down, kVolumeDown},
     // The menu's item is a check box: its name stays.
     {Qt::Key_M, {PlayerAction::ToggleMute}, {"Mute", "Unmute"}, {"Mute"}},
+    // The bar's tip names the speed it shows.
+    {Qt::Key_BracketLeft, kSlower, {"Speed: %1"}, {"Slower"}},
+    {Qt::Key_BracketRight, kFaster, {}, {"Faster"}},
+    {Qt::Key_Backspace, kToNormalSpeed, {}, {"Normal speed"}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
     {Qt::Key_MediaPause, {PlayerAction::Pause}},

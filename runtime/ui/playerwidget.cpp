@@ -1,5 +1,6 @@
 #include "ui/playerwidget.h"
 
+#include "player/playbackspeed.h"
 #include "ui/controlbarpainter.h"
 #include "ui/keytable.h"
 
@@ -478,6 +479,10 @@ void PlayerWidget::openMenu(QPoint globalPos) {
     QAction *mute = addAction({PlayerAction::ToggleMute}, false);
     mute->setCheckable(true);
     mute->setChecked(model.muted());
+    menu_->addSeparator();
+    addAction(kSlower, false);
+    addAction(kFaster, false);
+    addAction(kToNormalSpeed, false)->setEnabled(playable && model.speed() != kNormalSpeed);
     menu_->addSeparator();
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerWidget::showAbout);

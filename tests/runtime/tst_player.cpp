@@ -476,6 +476,56 @@ private slots:
         QVERIFY(rig.model().muted());
     }
 
+    // The speed the keys set lasts for the movie: the control that replaces this one on the
+    // same file (the full-screen switch) plays on at it, with the engine handed across; another
+    // file, in a new control or in this one, starts at the movie's own speed.
+    void theSpeedLastsForTheMovie_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("the same file in the next control") << "switch" << 1.5;
+        QTest::newRow("another file in the next control") << "other" << 1.0;
+        QTest::newRow("another file in this control") << "reload" << 1.0;
+    }
+    void theSpeedLastsForTheMovie() {
+        QFETCH(QString, next);
+        QFETCH(double, speed);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *keys = rig.control->window();
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        QCOMPARE(rig.model().speed(), 1.5);
+        QTest::keyClick(keys, Qt::Key_BracketLeft);
+        QCOMPARE(rig.model().speed(), 1.3);
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QCOMPARE(rig.model().speed(), 1.0);
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        // What the engine reports from now on is its own speed: the one asked for.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), 1.5);
+
+        const QString other = beside::Fixture("blue.flv");
+        if (next == u"reload") {
+            rig.load(PlayerUrl(other));
+        } else {
+            rig.replaceControl();
+            rig.load(PlayerUrl(next == u"switch" ? beside::Fixture("red.flv") : other));
+        }
+        // The engine's first reports are in once the movie moves.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), speed);
+        if (next == u"reload") {
+            // The engine this control kept plays the new file at its own speed: the next
+            // control, handed the engine, finds it so.
+            rig.replaceControl();
+            rig.load(PlayerUrl(other));
+            QVERIFY(rig.advances());
+            QCOMPARE(rig.model().speed(), 1.0);
+        }
+    }
+
     void reportsWhatItCannotPlay_data() {
         QTest::addColumn<QString>("movie"); // "" for the shipped one
         QTest::addColumn<QString>("video");
@@ -1264,18 +1314,26 @@ private slots:
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
+        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "Slower", "Faster",
+                                     "Normal speed", "-", "About Kestrow Player 10.0"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", ""}));
+        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", "[", "]", "Backspace", "", ""}));
+        const auto item = [&](const QString &text) {
+            return menu->actions().at(texts.indexOf(text));
+        };
+        // At the movie's own speed there is no going back to it.
+        QVERIFY(!item("Normal speed")->isEnabled());
 
-        menu->actions().at(2)->trigger();
+        item("Mute")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
+        item("Faster")->trigger();
+        QCOMPARE(rig.model().speed(), 1.1);
         menu->close();
 
-        menu->actions().at(4)->trigger();
+        item("About Kestrow Player 10.0")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(VisibleMessageBox(), kHangGuardMs);
         QPointer<QMessageBox> about = VisibleMessageBox();
         QVERIFY(about->text().contains("Kestrow Player 10.0"));
