@@ -21,6 +21,7 @@ namespace runtime {
 
 void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
 void ReportEndReached(Engine &engine, const mpv_event_property &property);
+void ReportPaused(Engine &engine, const mpv_event_property &property);
 
 namespace {
 
@@ -63,7 +64,7 @@ const PropertyRoute kRoutes[] = {
     {"time-pos", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::positionChanged>},
     {"duration", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::durationChanged>},
     {"demuxer-cache-time", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::bufferedChanged>},
-    {"pause", MPV_FORMAT_FLAG, &EmitFlag<&Engine::pausedChanged>},
+    {"pause", MPV_FORMAT_FLAG, &ReportPaused},
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
     {"speed", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::speedChanged>},
@@ -138,6 +139,16 @@ void ReportEndReached(Engine &engine, const mpv_event_property &p) {
         emit engine.playbackFailed(changed);
     else
         emit engine.endReachedChanged(atEnd);
+}
+
+// The engine steps to the next frame by playing for that frame alone: the pause it lifts for
+// it is no play of the user's, and is not told.
+void ReportPaused(Engine &engine, const mpv_event_property &p) {
+    const bool paused = AsFlag(p);
+    if (engine.stepping_ && !paused)
+        return;
+    engine.stepping_ = false;
+    emit engine.pausedChanged(paused);
 }
 
 QString Engine::changedSinceOpened() const {
@@ -427,6 +438,7 @@ void Engine::command(std::initializer_list<const char *> args) {
 }
 
 void Engine::setPaused(bool paused) {
+    stepping_ = false;
     int flag = paused;
     mpv_set_property_async(core_->handle(), kPauseSet, "pause", MPV_FORMAT_FLAG, &flag);
 }
@@ -457,6 +469,12 @@ void Engine::seekTo(double seconds, bool exact) {
 void Engine::seekBy(double seconds) {
     const QByteArray offset = QByteArray::number(seconds, 'f', 3);
     command({"seek", offset.constData(), "relative+exact"});
+}
+
+void Engine::stepFrame(bool forward) {
+    // Back is a seek to the frame before, paused throughout; forward plays one frame.
+    stepping_ = forward;
+    command({forward ? "frame-step" : "frame-back-step"});
 }
 
 bool Engine::render(QImage &frame, QSize size) {

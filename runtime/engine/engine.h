@@ -53,6 +53,8 @@ public:
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
     void seekTo(double seconds, bool exact);
     void seekBy(double seconds);
+    // Shows the next frame, or the one before, and stays paused there; the position follows.
+    void stepFrame(bool forward);
     // Where the sound plays to nowhere or its device was lost, opens the audio output again,
     // trying the devices anew: sound lost (a sound server gone and back) or never found (a
     // device plugged in since) comes back.
@@ -96,6 +98,7 @@ signals:
 private:
     friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
     friend void ReportEndReached(Engine &engine, const mpv_event_property &property);
+    friend void ReportPaused(Engine &engine, const mpv_event_property &property);
 
     Engine() = default;
 
@@ -130,6 +133,8 @@ private:
     QString audioOutput_; // the engine's "current-ao"; empty while it has none open
     bool hasVideo_ = false;
     bool soundLost_ = false; // the open device's output has failed since it opened
+    // A step to the next frame is under way: the engine plays that one frame and pauses again.
+    bool stepping_ = false;
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {

@@ -173,6 +173,8 @@ void MoviePlayer::act(const Action &action) {
         return seekBy(amount * movie_.seekStepLarge);
     case PlayerAction::SeekTo:
         return seekTo(amount, true);
+    case PlayerAction::FrameStep:
+        return stepFrame(amount > 0);
     case PlayerAction::ScrubTo:
         return seekTo(amount, false);
     case PlayerAction::VolumeBy:
@@ -295,6 +297,16 @@ void MoviePlayer::seekTo(double seconds, bool final) {
     // the last moment, and stops there on its last picture, ended.
     if (final && model_.duration() > 0 && seconds >= model_.duration())
         pauseEngine(false);
+}
+
+void MoviePlayer::stepFrame(bool forward) {
+    // A file of sound alone has no frames; at the end there is no next one.
+    if (!model_.loaded() || !model_.hasVideo() || (forward && model_.state() == State::Ended))
+        return;
+    if (model_.state() != State::Ended)
+        model_.setState(State::Paused);
+    pauseEngine(true);
+    engine_->stepFrame(forward);
 }
 
 void MoviePlayer::seekToFraction(double fraction) {

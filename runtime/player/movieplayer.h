@@ -75,6 +75,8 @@ private:
     void seekBy(double seconds);
     // While dragging final is false; the release seeks exactly.
     void seekTo(double seconds, bool final = true);
+    // Pauses, and shows the next frame or the one before.
+    void stepFrame(bool forward);
     // To a fraction of the duration: 0 the start, 1 the end.
     void seekToFraction(double fraction);
     // The user's choice of volume (0 to 100), remembered for the next control once the

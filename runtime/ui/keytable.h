@@ -45,6 +45,8 @@ inline constexpr KeyBinding kKeyTable[] = {
     // Page Up goes forward, as in other players.
     {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
     {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
+    {Qt::Key_Period, kNextFrame, {}, {"Next frame"}},
+    {Qt::Key_Comma, kPreviousFrame, {}, {"Previous frame"}},
     {Qt::Key_Home, {PlayerAction::Rewind}, {}, {"Rewind"}},
     {Qt::Key_End, {PlayerAction::GoToFraction, 1}},
     // 0 to 9: from the start to nine tenths of the way.

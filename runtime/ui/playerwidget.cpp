@@ -476,6 +476,8 @@ void PlayerWidget::openMenu(QPoint globalPos) {
     };
     addAction({PlayerAction::TogglePause}, bar_.showsPause());
     addAction({PlayerAction::Rewind}, false);
+    addAction(kNextFrame, false)->setEnabled(model.loaded() && model.hasVideo());
+    addAction(kPreviousFrame, false)->setEnabled(model.loaded() && model.hasVideo());
     QAction *mute = addAction({PlayerAction::ToggleMute}, false);
     mute->setCheckable(true);
     mute->setChecked(model.muted());

@@ -53,6 +53,28 @@ bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
+// The frames clip: five frames a second, red, green and blue in turn.
+constexpr double kFrameSeconds = 0.2;
+
+int FrameAt(double seconds) {
+    return int(std::lround(seconds / kFrameSeconds));
+}
+
+// The picture's colour beside its centre, clear of the play button over a paused movie.
+QRgb BesideTheCentre(Rig &rig) {
+    const QPoint at = rig.bar().layout().video.center() - QPoint(60, 50);
+    return PixelAt(rig.widget().grab().toImage(), at);
+}
+
+// Whether a colour is that of a frame of the frames clip.
+bool IsFrameColour(QRgb c, int frame) {
+    const int primary[] = {qRed(c), qGreen(c), qBlue(c)};
+    for (int i = 0; i < 3; ++i)
+        if ((primary[i] > 200) != (i == frame % 3) || (primary[i] > 200 ? false : primary[i] > 60))
+            return false;
+    return true;
+}
+
 // Whether every pixel of a frame carries the opaque alpha its format promises. A window whose
 // buffer has alpha (Wayland's) shows any other value as transparent.
 bool KeepsItsOpaquePromise(const QImage &frame) {
@@ -474,6 +496,65 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().muted());
+    }
+
+    // . and , pause and step one frame on or back, paused or playing: the position is the new
+    // frame's time exactly and the picture is that frame's, and the movie never shows as playing
+    // on the way.
+    void stepsFrameByFrame_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("the next frame") << false << ".";
+        QTest::newRow("three frames on") << false << "...";
+        QTest::newRow("the frame before") << false << ",";
+        QTest::newRow("there and back") << false << ".,";
+        QTest::newRow("two frames back") << false << ",,";
+        QTest::newRow("from playing") << true << ".";
+    }
+    void stepsFrameByFrame() {
+        QFETCH(bool, playing);
+        QFETCH(QString, keys);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        const runtime::PlaybackModel &model = rig.model();
+        if (!playing) {
+            rig.player().act({runtime::PlayerAction::Pause});
+            rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - 20 * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        }
+        QSignalSpy states(&model, &runtime::PlaybackModel::stateChanged);
+        int frame = FrameAt(model.position());
+        for (const QChar key : keys) {
+            const bool next = key == u'.';
+            QTest::keyClick(rig.control->window(), next ? Qt::Key_Period : Qt::Key_Comma);
+            QVERIFY(model.paused());
+            if (playing) {
+                // Wherever the movie had got to, it comes to rest on a frame and on its time.
+                QTRY_COMPARE_LT_WITH_TIMEOUT(
+                    qAbs(model.position() - FrameAt(model.position()) * kFrameSeconds), 1e-3,
+                    kHangGuardMs);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    IsFrameColour(BesideTheCentre(rig), FrameAt(model.position())), kHangGuardMs);
+                frame = FrameAt(model.position());
+                continue;
+            }
+            frame += next ? 1 : -1;
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - frame * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), frame), kHangGuardMs);
+        }
+        // What the engine reports in the while is in once it has answered a request made after
+        // the steps.
+        rig.player().act({runtime::PlayerAction::SlideVolume, 40});
+        QTRY_COMPARE_WITH_TIMEOUT(model.volume(), 40, kHangGuardMs);
+        QCOMPARE_LT(qAbs(model.position() - frame * kFrameSeconds), 1e-3);
+        QCOMPARE(model.state(), runtime::PlaybackModel::State::Paused);
+        for (const QList<QVariant> &state : states)
+            QCOMPARE(state.at(0).value<runtime::PlaybackModel::State>(),
+                     runtime::PlaybackModel::State::Paused);
     }
 
     // The speed the keys set lasts for the movie: the control that replaces this one on the
@@ -1314,13 +1395,15 @@ private slots:
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "Slower", "Faster",
-                                     "Normal speed", "-", "About Kestrow Player 10.0"}));
+        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
+                                     "Slower", "Faster", "Normal speed", "-",
+                                     "About Kestrow Player 10.0"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", "[", "]", "Backspace", "", ""}));
+        QCOMPARE(keys,
+                 (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "", ""}));
         const auto item = [&](const QString &text) {
             return menu->actions().at(texts.indexOf(text));
         };
@@ -1331,6 +1414,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         item("Faster")->trigger();
         QCOMPARE(rig.model().speed(), 1.1);
+        item("Next frame")->trigger();
+        QVERIFY(rig.model().paused());
         menu->close();
 
         item("About Kestrow Player 10.0")->trigger();
