@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QStringList>
 
 #include <optional>
@@ -23,8 +22,13 @@ struct Preference {
     QString source; // where a forced path was asked for
 };
 
-// "software" or "opengl" from the environment, or else from the settings file
-// ($XDG_CONFIG_HOME/kestrow/kestrow.conf); anything else leaves the choice to the program.
+QString &RendererSetting() {
+    static QString value;
+    return value;
+}
+
+// "software" or "opengl" from the environment, or else from the settings; anything else leaves
+// the choice to the program.
 Preference AskedFor() {
     const auto parse = [](const QString &value) -> std::optional<RenderPath> {
         const QString v = value.trimmed().toLower();
@@ -36,10 +40,7 @@ Preference AskedFor() {
     };
     if (const QString env = qEnvironmentVariable("KESTROW_RENDERER"); !env.isEmpty())
         return {parse(env), QStringLiteral("KESTROW_RENDERER")};
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("kestrow"), QStringLiteral("kestrow"));
-    return {parse(settings.value(QStringLiteral("renderer")).toString()),
-            QStringLiteral("the setting \"renderer\"")};
+    return {parse(RendererSetting()), QStringLiteral("the setting \"renderer\"")};
 }
 
 struct Choice {
@@ -114,6 +115,10 @@ RenderPath ChosenRenderPath() {
                qUtf8Printable(choice.reason));
     }
     return *chosen;
+}
+
+void UseRendererSetting(const QString &value) {
+    RendererSetting() = value;
 }
 
 void AbandonOpenGL(const QString &why) {

@@ -81,7 +81,8 @@ public:
         case Item::Total:
             return FormatTime(m.duration(), m.duration());
         case Item::FullScreen:
-            return control().window()->isFullScreen() ? Tr("Leave full screen") : Tr("Full screen");
+            // As the bar's own tip says it, from the one account of full screen the bar keeps.
+            return control().bar().fullScreen() ? Tr("Leave full screen") : Tr("Full screen");
         case Item::Mute:
             return ToolTipName({PlayerAction::ToggleMute});
         case Item::Volume:

@@ -73,7 +73,8 @@ public:
 
     // Whether the window the control is in fills the screen: the full-screen button then
     // leaves full screen, and its tip says how else to; the bar floats over the picture,
-    // which fills the whole control.
+    // which fills the whole control. The control sets it as it follows its window, and
+    // everything in the control that tells full screen reads it here.
     void setFullScreen(bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
     // Whether the bar shows. A hidden bar takes no input and tells nothing, but on the

@@ -3,9 +3,13 @@
 #include "base/runtimeversion.h"
 #include "player/movieplayer.h"
 #include "ui/accessiblebar.h"
+#include "ui/barfocus.h"
+#include "ui/bartips.h"
 #include "ui/controlbar.h"
+#include "ui/floatingbarpolicy.h"
+#include "ui/playermenu.h"
+#include "ui/wheelnotches.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -14,9 +18,10 @@ class QMenu;
 
 namespace runtime {
 
-// The control's one window: the video, messages, the play overlay and the bar are all
-// painted here, with no child widgets, so that whatever finds the widget under the pointer
-// finds this one.
+// The control's one window: it paints the video area and the bar, with no child widgets, so
+// that whatever finds the widget under the pointer finds this one, and it routes the input it
+// gets to the bar and its tips, the keyboard's ring, the wheel, the menu and the key table,
+// whose actions it sends to the player.
 class PlayerWidget : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +32,7 @@ public:
     const PlaybackModel &model() const { return player_.model(); }
     const ControlBar &bar() const { return bar_; }
     // The context menu while it is open.
-    QMenu *menu() const { return menu_.get(); }
+    QMenu *menu() const { return menu_.menu(); }
     // What assistive technology sees of the control; null once the control is going.
     const AccessibleBar *accessible() const { return accessible_.get(); }
 
@@ -53,39 +58,27 @@ private:
     QSize videoPixels() const;
     void renderFrame();
     void onViewChanged();
-    // Lays the bar over the picture in full screen, under it in a window, and shows or hides
-    // it as the pointer and the movie ask.
+    // Tells the bar whether the window fills the screen, and shows or hides it as the policy
+    // says.
     void followWindow();
-    // Whether the bar shows for the window, the pointer, the movie or the keyboard: always in a
-    // window; in full screen while the pointer shows, the movie does not play or a part has the
-    // keyboard.
-    bool barWanted() const;
-    // In full screen, shows the floating bar for a while after a key or the wheel acted.
-    void showBarAfterAction();
-    void openMenu(QPoint globalPos);
-    void showAbout();
+    FloatingBarPolicy::Situation barSituation() const;
+    // Sends what a key or the wheel asked for to the player; in full screen the bar then shows
+    // for a while.
+    void actFromKeyOrWheel(const Action &action);
+    void onRingMoved();
     void clickFullScreen();
-    // A key for the part of the bar the keyboard is on; whether it took it.
-    bool keyOnFocusedPart(const QKeyEvent &event);
-    void moveFocus(ControlBar::Part part);
-    // Shows the time under the pointer in a tip that follows it while it hovers over or drags
-    // the seek bar, and takes the tip away once it leaves.
-    void followPointedTime(QPoint pos, QPoint globalPos);
 
-    RuntimeVersion version_;
     MoviePlayer player_;
     ControlBar bar_;
+    BarFocus ring_;
+    BarTips tips_;
+    WheelNotches wheel_;
+    FloatingBarPolicy floating_;
+    PlayerMenu menu_;
     // Goes before the bar and the player it reads.
     std::unique_ptr<AccessibleBar> accessible_;
-    std::unique_ptr<QMenu> menu_;
     // Whether the left press that a double click follows came to this control.
     bool sawFirstPress_ = false;
-    bool showsPointedTime_ = false;
-    // The wheel's turn not yet made into whole notches, and the part it was made over.
-    int wheelDelta_ = 0;
-    ControlBar::Part wheelPart_ = ControlBar::Part::None;
-    // Runs while the floating bar shows for a key or the wheel.
-    QTimer barAfterAction_;
 };
 
 } // namespace runtime

@@ -191,7 +191,7 @@ private slots:
         program.Process().terminate();
         QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.Process().exitCode(), 0);
+        QVERIFY2(program.Process().exitCode() == 0, qPrintable(program.ErrorOutput()));
         QVERIFY2(!program.ErrorOutput().contains(QLatin1String("OpenGL failed")),
                  qPrintable(program.ErrorOutput()));
     }

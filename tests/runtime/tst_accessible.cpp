@@ -6,7 +6,7 @@
 #include "beside.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
-#include "player/loudnessmemory.h"
+#include "player/settingsstore.h"
 #include "playerrig.h"
 #include "playersession.h"
 #include "soundserver.h"
@@ -159,9 +159,10 @@ private slots:
         qunsetenv("PULSE_SERVER");
     }
     void init() {
-        runtime::PlayerSession::instance()->loudness().flush();
+        runtime::PlayerSession::instance()->settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        runtime::PlayerSession::instance()->settings().reload();
         gEvents.clear();
     }
 
@@ -372,6 +373,24 @@ private slots:
             ->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE_WITH_TIMEOUT(clicked.size(), 1, kHangGuardMs);
         QVERIFY(rig.model().playing());
+    }
+
+    // The full-screen button says which way it goes, to a screen reader as in the pointer's
+    // tip: both read the one account of full screen the control keeps as it follows its
+    // window in and out.
+    void fullScreenButtonSaysWhichWay() {
+        Rig rig;
+        QAccessibleInterface *button = ChildOf(rig, Item::FullScreen);
+        const auto said = [&] {
+            const QPoint face = rig.bar().layout().fullScreen.center();
+            return QStringList{button->text(QAccessible::Name), rig.bar().toolTip(face)};
+        };
+        const QStringList enter{"Full screen", "Full screen"};
+        QCOMPARE(said(), enter);
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        QCOMPARE(said(), (QStringList{"Leave full screen", "Leave full screen (Esc)"}));
+        rig.owner.setWindowState(Qt::WindowNoState);
+        QCOMPARE(said(), enter);
     }
 
     // A screen reader hears what changes: the play/pause button's name, the position at a pace

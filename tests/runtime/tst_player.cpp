@@ -7,8 +7,8 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
-#include "player/loudnessmemory.h"
 #include "player/movieplayer.h"
+#include "player/settingsstore.h"
 #include "playercontrol.h"
 #include "playerrig.h"
 #include "playersession.h"
@@ -173,10 +173,12 @@ private slots:
         // it: a thread of an engine reads the environment (to find the sound server), and the
         // tests change the environment, which must not happen while another thread reads it.
         runtime::PlayerSession::instance()->engines().take({}, runtime::FileIdentity{});
-        // What the last test chose goes to its own folder before the next one is used.
-        runtime::PlayerSession::instance()->loudness().flush();
+        // What the last test chose goes to its own folder; the next one reads its own, as a new
+        // run would.
+        runtime::PlayerSession::instance()->settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        runtime::PlayerSession::instance()->settings().reload();
     }
     void playsEachKindOfClip_data() {
         QTest::addColumn<QString>("clip");
@@ -1303,7 +1305,7 @@ private slots:
         // Once the gesture has settled and is written, every report is long in: the volume
         // only ever went up, one step at a time.
         QTRY_COMPARE_WITH_TIMEOUT(
-            QSettings(runtime::LoudnessMemory::filePath(), QSettings::IniFormat)
+            QSettings(runtime::SettingsStore::userFilePath(), QSettings::IniFormat)
                 .value("volume")
                 .toInt(),
             90, kHangGuardMs);
