@@ -27,6 +27,7 @@ enum class PlayerAction {
     SpeedStep,        // amount: rungs of the speed ladder (playbackspeed.h), slower when negative
     SetSpeed,         // amount: the factor of the movie's own speed
     ToggleFullScreen, // the window's: the player passes it on (fullScreenRequested)
+    CloseWindow,      // the window's too: the player passes it on (closeRequested)
     Nothing,          // taken, and nothing done
 };
 

@@ -199,6 +199,9 @@ void MoviePlayer::act(const Action &action) {
     case PlayerAction::ToggleFullScreen:
         emit fullScreenRequested();
         return;
+    case PlayerAction::CloseWindow:
+        emit closeRequested();
+        return;
     case PlayerAction::Nothing:
         return;
     }

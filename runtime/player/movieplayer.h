@@ -61,6 +61,8 @@ signals:
     void frameReady();
     // The user asked for full screen or its end, which is the window's to switch.
     void fullScreenRequested();
+    // The user asked to close the window the movie plays in.
+    void closeRequested();
 
 private:
     // Starts or resumes playback, from the start again when at the end: the user's play.

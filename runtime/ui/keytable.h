@@ -32,7 +32,7 @@ inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Every key the control answers, in the order the manual page lists them; the first key of
 // an action is the one its tip and its menu item name. Shift appears only where it changes
-// the action.
+// the action, Ctrl only in the desktop's own keys for closing.
 inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Space, {PlayerAction::TogglePause}, {"Play", "Pause"}, {"Play", "Pause"}},
     {Qt::Key_K, {PlayerAction::TogglePause}},
@@ -76,12 +76,17 @@ inline constexpr KeyBinding kKeyTable[] = {
     // One file: nothing before or after it.
     {Qt::Key_MediaNext, {PlayerAction::Nothing}},
     {Qt::Key_MediaPrevious, {PlayerAction::Nothing}},
+    // The desktop's keys for closing a window and quitting a program: the same here, as the
+    // program has one window.
+    {Qt::ControlModifier | Qt::Key_Q, {PlayerAction::CloseWindow}, {}, {"Quit"}},
+    {Qt::ControlModifier | Qt::Key_W, {PlayerAction::CloseWindow}},
 };
 
 // The row a key press asks for: the key with Shift as pressed, or without Shift where the
 // table has no row for it (Shift changes the seek step and nothing else, so letters answer
-// in capitals too). Null for keys not in the table and for any combination with Ctrl, Alt
-// or Meta, which are left to others; the keypad's modifier does not count.
+// in capitals too). With Ctrl only the very combination of a row. Null for keys not in the
+// table and for any combination with Alt or Meta, which are left to others; the keypad's
+// modifier does not count.
 const KeyBinding *FindKey(int key, Qt::KeyboardModifiers modifiers);
 
 // A key's name as the tips, the menu and the manual page write it.

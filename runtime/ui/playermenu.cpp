@@ -50,6 +50,8 @@ void PlayerMenu::open(QPoint globalPos) {
     menu_->addSeparator();
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerMenu::showAbout);
+    // Whatever plays, the window can be closed.
+    addAction({PlayerAction::CloseWindow}, false)->setEnabled(true);
     menu_->popup(globalPos);
 }
 

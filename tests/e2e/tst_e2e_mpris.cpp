@@ -2,8 +2,9 @@
 // screen with a window manager and on a Wayland compositor, with a private session bus; what
 // a panel reads and does through the bus (MPRIS) matches what the screen shows, the service
 // names the desktop entry the build installs, stays through the full-screen switch and goes
-// with the program, the keyboard's media keys drive the movie, the volume the user chose
-// holds across the switch and a new start, and the speed is the panel's rate.
+// with the program (or ends it, on the panel's Quit), the keyboard's media keys drive the movie,
+// the volume the user chose holds across the switch and a new start, and the speed is the panel's
+// rate.
 
 #include "beside.h"
 #include "desk.h"
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(entry.fileName().endsWith(QLatin1String(".desktop")));
         QCOMPARE(root("DesktopEntry").toString(), QFileInfo(entry).completeBaseName());
         QCOMPARE(root("CanRaise").toBool(), true);
-        QCOMPARE(root("CanQuit").toBool(), false);
+        QCOMPARE(root("CanQuit").toBool(), true);
         QCOMPARE(root("HasTrackList").toBool(), false);
         QCOMPARE(root("SupportedUriSchemes").toStringList(), QStringList{QStringLiteral("file")});
         QCOMPARE(root("SupportedMimeTypes").toStringList(),
@@ -417,6 +418,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark, true), desk::kPictureBound);
         QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
         QVERIFY(program.Close(window));
+    }
+
+    // The panel's Quit closes the window, which ends the program.
+    void quitEndsTheProgram_data() { desk::PlatformRows(); }
+    void quitEndsTheProgram() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
+        QVERIFY(!program.Window().isEmpty());
+        QVERIFY(OnTheBus(program));
+        const QDBusMessage quit = bus_.connection().call(QDBusMessage::createMethodCall(
+            ServiceOf(program), kPath, kRoot, QStringLiteral("Quit")));
+        QCOMPARE(quit.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
     }
 
     // The media keys on the keyboard, with the window focused.

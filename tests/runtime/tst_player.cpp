@@ -1399,13 +1399,13 @@ private slots:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
                                      "Slower", "Faster", "Normal speed", "-",
-                                     "About Kestrow Player 10.0"}));
+                                     "About Kestrow Player 10.0", "Quit"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys,
-                 (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "", ""}));
+        QCOMPARE(keys, (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "",
+                                    "", "Ctrl+Q"}));
         const auto item = [&](const QString &text) {
             return menu->actions().at(texts.indexOf(text));
         };
@@ -1426,6 +1426,28 @@ private slots:
         QVERIFY(about->text().contains("Kestrow Player 10.0"));
         about->close();
         QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
+
+        // Quit closes the window the control is in.
+        QVERIFY(rig.owner.isVisible());
+        item("Quit")->trigger();
+        QVERIFY(!rig.owner.isVisible());
+    }
+
+    // Ctrl+Q and Ctrl+W close the window the control is in, as the desktop's keys for closing.
+    void theClosingKeysCloseTheWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    }
+    void theClosingKeysCloseTheWindow() {
+        QFETCH(int, key);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QSignalSpy closed(&rig.player(), &runtime::MoviePlayer::closeRequested);
+        QTest::keyClick(rig.control->window(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!rig.owner.isVisible());
     }
 
     // Absurd sizes leave parts of the bar out but never stop playback or crash.
