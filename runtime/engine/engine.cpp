@@ -83,6 +83,8 @@ constexpr std::uint64_t kPauseSet = 3;
 constexpr std::uint64_t kMuteSet = 4;
 constexpr std::uint64_t kVolumeSet = 5;
 constexpr std::uint64_t kSpeedSet = 6;
+// The reply to a request for a still.
+constexpr std::uint64_t kStillReply = 7;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -300,6 +302,10 @@ void Engine::handleEvent(const mpv_event &event) {
         else if (event.reply_userdata == kSpeedSet)
             emit speedTaken();
         break;
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == kStillReply)
+            deliverStill(event.error, static_cast<mpv_event_command *>(event.data)->result);
+        break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event);
         break;
@@ -340,6 +346,52 @@ void Engine::handleLogMessage(const mpv_event &event) {
         soundLost_ = true;
     // The failures may come after the output they led to.
     setAudioOutput(audioOutput_);
+}
+
+// The engine gives a still as a map of its width, height, stride, pixel format ("bgr0") and
+// pixels; the image is a copy, opaque as Format_RGB32 promises.
+void Engine::deliverStill(int status, const mpv_node &result) {
+    if (status < 0) {
+        emit stillFailed(
+            QStringLiteral("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
+        return;
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t stride = 0;
+    const char *format = "";
+    const mpv_byte_array *pixels = nullptr;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list *map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            const char *key = map->keys[i];
+            const mpv_node &value = map->values[i];
+            if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "w") == 0)
+                width = value.u.int64;
+            else if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "h") == 0)
+                height = value.u.int64;
+            else if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "stride") == 0)
+                stride = value.u.int64;
+            else if (value.format == MPV_FORMAT_STRING && qstrcmp(key, "format") == 0)
+                format = value.u.string;
+            else if (value.format == MPV_FORMAT_BYTE_ARRAY && qstrcmp(key, "data") == 0)
+                pixels = value.u.ba;
+        }
+    }
+    if (qstrcmp(format, "bgr0") != 0 || !pixels || width <= 0 || height <= 0 || width > 1 << 15 ||
+        height > 1 << 15 || stride < width * 4 || std::int64_t(pixels->size) < stride * height) {
+        emit stillFailed(QStringLiteral("the engine gave a picture it cannot read."));
+        return;
+    }
+    QImage still = QImage(static_cast<const uchar *>(pixels->data), int(width), int(height),
+                          qsizetype(stride), QImage::Format_RGB32)
+                       .copy();
+    if (still.isNull()) {
+        emit stillFailed(QStringLiteral("there is no memory for it."));
+        return;
+    }
+    MakeOpaque(still);
+    emit stillTaken(still);
 }
 
 void Engine::setAudioOutput(const QString &output) {
@@ -475,6 +527,11 @@ void Engine::stepFrame(bool forward) {
     // Back is a seek to the frame before, paused throughout; forward plays one frame.
     stepping_ = forward;
     command({forward ? "frame-step" : "frame-back-step"});
+}
+
+void Engine::takeStill() {
+    const char *args[] = {"screenshot-raw", "video", nullptr};
+    mpv_command_async(core_->handle(), kStillReply, args);
 }
 
 bool Engine::render(QImage &frame, QSize size) {

@@ -15,6 +15,7 @@
 
 struct mpv_event;
 struct mpv_event_property;
+struct mpv_node;
 
 namespace runtime {
 
@@ -55,6 +56,9 @@ public:
     void seekBy(double seconds);
     // Shows the next frame, or the one before, and stays paused there; the position follows.
     void stepFrame(bool forward);
+    // Takes the frame shown as the decoder gave it, at the video's own size (not the size it
+    // is shown at); stillTaken or stillFailed follows, in the order they were asked for.
+    void takeStill();
     // Where the sound plays to nowhere or its device was lost, opens the audio output again,
     // trying the devices anew: sound lost (a sound server gone and back) or never found (a
     // device plugged in since) comes back.
@@ -94,6 +98,9 @@ signals:
     // Whether the loaded file has pictures (a sound-only file has none); follows each load,
     // shortly after fileLoaded.
     void videoPresenceKnown(bool hasVideo);
+    void stillTaken(const QImage &still);
+    // reason finishes "Cannot save the picture: ...".
+    void stillFailed(const QString &reason);
 
 private:
     friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
@@ -112,6 +119,7 @@ private:
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
     void handleLogMessage(const mpv_event &event);
+    void deliverStill(int status, const mpv_node &result);
     void setAudioOutput(const QString &output);
     void failNotAVideo();
     // Why the loaded file no longer is what was opened (cut short, rewritten, replaced or

@@ -24,6 +24,7 @@ enum class PlayerAction {
     SlideVolume,  // amount: percent, part of a gesture that settles when it ends or rests
     SettleVolume, // the gesture that changed the volume has ended
     ToggleMute,
+    SaveStill,        // the picture shown, as a file in the Pictures folder
     SpeedStep,        // amount: rungs of the speed ladder (playbackspeed.h), slower when negative
     SetSpeed,         // amount: the factor of the movie's own speed
     ToggleFullScreen, // the window's: the player passes it on (fullScreenRequested)

@@ -7,7 +7,9 @@
 #include "player/playbackspeed.h"
 #include "player/playerurl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +21,19 @@ namespace {
 using Stage = PlaybackModel::Stage;
 using State = PlaybackModel::State;
 
+// How long a notice shows: long enough to read a folder's path.
+constexpr int kNoticeMs = 4000;
+
 } // namespace
 
 MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
     : QObject(parent)
-    , services_(services) {}
+    , services_(services) {
+    noticeShown_.setSingleShot(true);
+    noticeShown_.setInterval(kNoticeMs);
+    connect(&noticeShown_, &QTimer::timeout, this, [this] { model_.setNotice(QString()); });
+    connect(&stills_, &StillSaver::written, this, &MoviePlayer::onStillWritten);
+}
 
 MoviePlayer::~MoviePlayer() {
     // The control that replaces this one may carry on with the engine.
@@ -114,6 +124,10 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::speedTaken, &model_, &PlaybackModel::speedTaken);
     connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
     connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
+    connect(e, &Engine::stillTaken, this, &MoviePlayer::onStillTaken);
+    connect(e, &Engine::stillFailed, this, &MoviePlayer::onStillFailed);
+    // What was asked of another engine comes from none.
+    stillsAsked_.clear();
     if (EngineShelf *shelf = services_.engines)
         connect(e, &Engine::audioOutputSettled, shelf, &EngineShelf::rememberAudioOutput);
     // A new control starts with the volume and mute the user last chose (the movie's volume
@@ -188,6 +202,8 @@ void MoviePlayer::act(const Action &action) {
         return settleVolume();
     case PlayerAction::ToggleMute:
         return toggleMute();
+    case PlayerAction::SaveStill:
+        return saveStill();
     case PlayerAction::SpeedStep:
         if (model_.playable())
             setSpeed(SpeedAfterSteps(model_.speed(), int(amount)));
@@ -348,6 +364,42 @@ void MoviePlayer::changeVolume(double points) {
 void MoviePlayer::settleVolume() {
     if (LoudnessMemory *memory = services_.loudness)
         memory->settle();
+}
+
+void MoviePlayer::saveStill() {
+    if (!model_.loaded() || !model_.hasVideo())
+        return;
+    // Named after the moment asked for, the one on the screen.
+    stillsAsked_.push_back({model_.videoName(), model_.position()});
+    engine_->takeStill();
+}
+
+void MoviePlayer::onStillTaken(const QImage &still) {
+    if (stillsAsked_.empty())
+        return;
+    const StillAsked asked = stillsAsked_.front();
+    stillsAsked_.pop_front();
+    stills_.save(still, asked.movieName, asked.seconds);
+}
+
+void MoviePlayer::onStillFailed(const QString &reason) {
+    if (stillsAsked_.empty())
+        return;
+    stillsAsked_.pop_front();
+    onStillWritten({{}, reason});
+}
+
+void MoviePlayer::onStillWritten(const StillWritten &result) {
+    if (!result.problem.isEmpty())
+        return notify(QStringLiteral("Cannot save the picture: %1").arg(result.problem));
+    const QFileInfo file(result.path);
+    notify(QStringLiteral("Picture saved as \"%1\" in %2")
+               .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
+}
+
+void MoviePlayer::notify(const QString &notice) {
+    model_.setNotice(notice);
+    noticeShown_.start();
 }
 
 void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {

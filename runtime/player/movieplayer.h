@@ -3,11 +3,14 @@
 #include "player/action.h"
 #include "player/playbackmodel.h"
 #include "player/playermovie.h"
+#include "player/stillsaver.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 
 namespace runtime {
@@ -91,6 +94,14 @@ private:
     // The gesture that changed the volume has ended (the slider let go).
     void settleVolume();
 
+    // Asks the engine for the picture shown, to save.
+    void saveStill();
+    void onStillTaken(const QImage &still);
+    void onStillFailed(const QString &reason);
+    void onStillWritten(const StillWritten &result);
+    // Shows a notice over the picture for a few seconds.
+    void notify(const QString &notice);
+
     void resetState();
     void fail(const QString &message);
     void startEngine();
@@ -103,6 +114,14 @@ private:
     std::unique_ptr<Engine> engine_;
     PlayerMovie movie_;
     QImage frame_;
+    // The stills asked of the engine and not given yet, in order: the movie and the time.
+    struct StillAsked {
+        QString movieName;
+        double seconds;
+    };
+    std::deque<StillAsked> stillsAsked_;
+    StillSaver stills_;
+    QTimer noticeShown_;
 };
 
 } // namespace runtime

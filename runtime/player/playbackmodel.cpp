@@ -77,6 +77,11 @@ void PlaybackModel::setMessage(const QString &message) {
     });
 }
 
+void PlaybackModel::setNotice(const QString &notice) {
+    if (Assign(notice_, notice))
+        emit noticeChanged(notice);
+}
+
 void PlaybackModel::setPosition(double value) {
     const double seconds = Seconds(value);
     if (Assign(position_, seconds))
@@ -250,6 +255,7 @@ void PlaybackModel::reset() {
     setHasVideo(true);
     setHasPicture(false);
     setMessage(QString());
+    setNotice(QString());
 }
 
 } // namespace runtime

@@ -71,6 +71,9 @@ public:
     bool hasPicture() const { return hasPicture_; }
     // An error or "loading" line shown over the video area; empty when none.
     const QString &message() const { return message_; }
+    // A short line shown over the picture for a few seconds, for what the user should know
+    // while the movie goes on (where a still went, a file that ends early); empty when none.
+    const QString &notice() const { return notice_; }
 
     bool playable() const { return stage_ != Stage::Unplayable; }
     // Not moving on: not started, paused, stopped or at the end.
@@ -124,10 +127,11 @@ public:
     void setHasVideo(bool hasVideo);
     void setHasPicture(bool hasPicture);
     void setMessage(const QString &message);
+    void setNotice(const QString &notice);
     // The position jumped (a seek landed) rather than moved on with playback.
     void jumpTo(double seconds);
-    // Back to a control with nothing loaded, at normal speed; the volume and mute stay, and
-    // what the engine has still to take.
+    // Back to a control with nothing loaded, at normal speed and with no notice; the volume and
+    // mute stay, and what the engine has still to take.
     void reset();
 
 signals:
@@ -143,6 +147,7 @@ signals:
     void videoChanged();
     void hasVideoChanged(bool hasVideo);
     void messageChanged(const QString &message);
+    void noticeChanged(const QString &notice);
     // playing() changed; it follows the stage, the state and the message.
     void playingChanged(bool playing);
     // A seek landed at seconds.
@@ -177,6 +182,7 @@ private:
     bool hasVideo_ = true;
     bool hasPicture_ = false;
     QString message_;
+    QString notice_;
 };
 
 } // namespace runtime

@@ -64,6 +64,7 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Down, kVolumeDown},
     // The menu's item is a check box: its name stays.
     {Qt::Key_M, {PlayerAction::ToggleMute}, {"Mute", "Unmute"}, {"Mute"}},
+    {Qt::Key_S, {PlayerAction::SaveStill}, {}, {"Save the picture"}},
     // The bar's tip names the speed it shows.
     {Qt::Key_BracketLeft, kSlower, {"Speed: %1"}, {"Slower"}},
     {Qt::Key_BracketRight, kFaster, {}, {"Faster"}},

@@ -48,6 +48,8 @@ void PlayerMenu::open(QPoint globalPos) {
     addAction(kFaster, false);
     addAction(kToNormalSpeed, false)->setEnabled(playable && model.speed() != kNormalSpeed);
     menu_->addSeparator();
+    addAction({PlayerAction::SaveStill}, false)->setEnabled(model.loaded() && model.hasVideo());
+    menu_->addSeparator();
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerMenu::showAbout);
     // Whatever plays, the window can be closed.

@@ -48,9 +48,10 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     connect(&player_, &MoviePlayer::closeRequested, this, [this] { window()->close(); });
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
 
-    // The video area shows the message, the play overlay and the picture of sound.
+    // The video area shows the message, the notice, the play overlay and the picture of sound.
     const PlaybackModel &model = player_.model();
     connect(&model, &PlaybackModel::messageChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::noticeChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::stateChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);

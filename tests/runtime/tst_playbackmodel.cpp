@@ -125,8 +125,8 @@ private slots:
         expect(false, 12);
     }
 
-    // A reset is a control with nothing loaded: the volume and mute the user chose stay, and
-    // the speed, which is the movie's, goes back to normal.
+    // A reset is a control with nothing loaded: the volume and mute the user chose stay; the
+    // speed, which is the movie's, goes back to normal, and a notice about it goes.
     void resetKeepsTheSound() {
         PlaybackModel model;
         model.setStage(Stage::Loaded);
@@ -138,8 +138,10 @@ private slots:
         model.requestVolume(40);
         model.requestMuted(true);
         model.requestSpeed(2);
+        model.setNotice(QStringLiteral("y"));
         QSignalSpy speed(&model, &PlaybackModel::speedChanged);
         model.reset();
+        QVERIFY(model.notice().isEmpty());
         QCOMPARE(model.speed(), 1.0);
         QCOMPARE(speed.size(), 1);
         QCOMPARE(model.stage(), Stage::Unplayable);

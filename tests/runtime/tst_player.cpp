@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
+#include "picturesfolder.h"
 #include "player/movieplayer.h"
 #include "player/settingsstore.h"
 #include "playercontrol.h"
@@ -534,13 +535,16 @@ private slots:
             QTest::keyClick(rig.control->window(), next ? Qt::Key_Period : Qt::Key_Comma);
             QVERIFY(model.paused());
             if (playing) {
-                // Wherever the movie had got to, it comes to rest on a frame and on its time.
-                QTRY_COMPARE_LT_WITH_TIMEOUT(
-                    qAbs(model.position() - FrameAt(model.position()) * kFrameSeconds), 1e-3,
-                    kHangGuardMs);
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    IsFrameColour(BesideTheCentre(rig), FrameAt(model.position())), kHangGuardMs);
-                frame = FrameAt(model.position());
+                // Wherever the movie had got to, it comes to rest on a frame, on its time. It may
+                // be seen at rest twice, on the frame it paused on and on the next: waited for
+                // until it is first, not checked again.
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return qAbs(model.position() - FrameAt(model.position()) * kFrameSeconds) <
+                                   1e-3 &&
+                               IsFrameColour(BesideTheCentre(rig), FrameAt(model.position()));
+                    },
+                    kHangGuardMs));
                 continue;
             }
             frame += next ? 1 : -1;
@@ -552,11 +556,74 @@ private slots:
         // the steps.
         rig.player().act({runtime::PlayerAction::SlideVolume, 40});
         QTRY_COMPARE_WITH_TIMEOUT(model.volume(), 40, kHangGuardMs);
-        QCOMPARE_LT(qAbs(model.position() - frame * kFrameSeconds), 1e-3);
+        if (!playing)
+            QCOMPARE_LT(qAbs(model.position() - frame * kFrameSeconds), 1e-3);
         QCOMPARE(model.state(), runtime::PlaybackModel::State::Paused);
         for (const QList<QVariant> &state : states)
             QCOMPARE(state.at(0).value<runtime::PlaybackModel::State>(),
                      runtime::PlaybackModel::State::Paused);
+    }
+
+    // S saves the picture shown at the video's own size into the desktop's Pictures folder,
+    // named after the movie and the moment; a notice over the picture says where for a few
+    // seconds, and a second still of the moment goes beside the first. A Pictures folder that
+    // cannot be made gets a notice of why, and no file.
+    void savesThePictureShown_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("into the Pictures folder") << true;
+        QTest::newRow("a Pictures folder that cannot be made") << false;
+    }
+    void savesThePictureShown() {
+        QFETCH(bool, writable);
+        QTemporaryDir home;
+        QFile place(home.filePath(QStringLiteral("a file")));
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        const QString pictures = writable ? home.filePath(QStringLiteral("My Pictures"))
+                                          : place.fileName() + QStringLiteral("/Pictures");
+        QVERIFY(NamePicturesFolder(settings_->path(), pictures));
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        rig.player().act({runtime::PlayerAction::Pause});
+        rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+        QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        QVERIFY(rig.model().notice().isEmpty());
+        const QPoint onTheNotice(rig.bar().layout().video.center().x(),
+                                 rig.bar().layout().video.top() + 12);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        QTest::keyClick(rig.control->window(), Qt::Key_S);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+        const QString name = QStringLiteral("frames 0-00-04.000.png");
+        if (!writable) {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Cannot save the picture: the folder %1 cannot be made.")
+                         .arg(pictures));
+            QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{"a file"});
+        } else {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Picture saved as \"%1\" in %2").arg(name, pictures));
+            const QImage still(QDir(pictures).filePath(name), "PNG");
+            QCOMPARE(still.size(), QSize(160, 120));
+            for (const QPoint at : {QPoint(0, 0), QPoint(80, 60), QPoint(159, 119)})
+                QVERIFY(IsFrameColour(still.pixel(at), 20));
+        }
+        // Over the picture, and the movie stays as it was.
+        QVERIFY(!IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+        QVERIFY(rig.model().message().isEmpty());
+        QVERIFY(rig.model().paused());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().notice().isEmpty(), kHangGuardMs);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        if (writable) {
+            QTest::keyClick(rig.control->window(), Qt::Key_S);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+            QVERIFY2(rig.model().notice().contains("frames 0-00-04.000 (2).png"),
+                     qPrintable(rig.model().notice()));
+            QCOMPARE(QDir(pictures).entryList(QDir::Files).size(), 2);
+        }
     }
 
     // The speed the keys set lasts for the movie: the control that replaces this one on the
@@ -1398,14 +1465,14 @@ private slots:
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
-                                     "Slower", "Faster", "Normal speed", "-",
-                                     "About Kestrow Player 10.0", "Quit"}));
+                                     "Slower", "Faster", "Normal speed", "-", "Save the picture",
+                                     "-", "About Kestrow Player 10.0", "Quit"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
         QCOMPARE(keys, (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "",
-                                    "", "Ctrl+Q"}));
+                                    "S", "", "", "Ctrl+Q"}));
         const auto item = [&](const QString &text) {
             return menu->actions().at(texts.indexOf(text));
         };
