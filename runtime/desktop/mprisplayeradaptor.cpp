@@ -3,6 +3,7 @@
 #include "base/regularfile.h"
 #include "desktop/mprisservice.h"
 #include "player/movieplayer.h"
+#include "player/playbackspeed.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -62,6 +63,26 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     if (const double duration = player->model().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
     return metadata;
+}
+
+double MprisPlayerAdaptor::rate() const {
+    const MoviePlayer *player = service_.player();
+    return player ? player->model().speed() : kNormalSpeed;
+}
+
+void MprisPlayerAdaptor::setRate(double rate) {
+    if (rate == 0)
+        act({PlayerAction::Pause});
+    else
+        act({PlayerAction::SetSpeed, rate});
+}
+
+double MprisPlayerAdaptor::minimumRate() const {
+    return kSlowestSpeed;
+}
+
+double MprisPlayerAdaptor::maximumRate() const {
+    return kFastestSpeed;
 }
 
 double MprisPlayerAdaptor::volume() const {

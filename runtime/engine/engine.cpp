@@ -21,6 +21,7 @@ namespace runtime {
 
 void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
 void ReportEndReached(Engine &engine, const mpv_event_property &property);
+void ReportPaused(Engine &engine, const mpv_event_property &property);
 
 namespace {
 
@@ -63,9 +64,10 @@ const PropertyRoute kRoutes[] = {
     {"time-pos", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::positionChanged>},
     {"duration", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::durationChanged>},
     {"demuxer-cache-time", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::bufferedChanged>},
-    {"pause", MPV_FORMAT_FLAG, &EmitFlag<&Engine::pausedChanged>},
+    {"pause", MPV_FORMAT_FLAG, &ReportPaused},
     {"mute", MPV_FORMAT_FLAG, &EmitFlag<&Engine::mutedChanged>},
     {"volume", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::volumeChanged>},
+    {"speed", MPV_FORMAT_DOUBLE, &EmitDouble<&Engine::speedChanged>},
     {"eof-reached", MPV_FORMAT_FLAG, &ReportEndReached},
     {"current-ao", MPV_FORMAT_STRING, &ReportAudioOutput},
     {"hwdec-current", MPV_FORMAT_STRING, &LogDecoder},
@@ -80,6 +82,9 @@ constexpr std::uint64_t kLandedReply = 2;
 constexpr std::uint64_t kPauseSet = 3;
 constexpr std::uint64_t kMuteSet = 4;
 constexpr std::uint64_t kVolumeSet = 5;
+constexpr std::uint64_t kSpeedSet = 6;
+// The reply to a request for a still.
+constexpr std::uint64_t kStillReply = 7;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -136,6 +141,16 @@ void ReportEndReached(Engine &engine, const mpv_event_property &p) {
         emit engine.playbackFailed(changed);
     else
         emit engine.endReachedChanged(atEnd);
+}
+
+// The engine steps to the next frame by playing for that frame alone: the pause it lifts for
+// it is no play of the user's, and is not told.
+void ReportPaused(Engine &engine, const mpv_event_property &p) {
+    const bool paused = AsFlag(p);
+    if (engine.stepping_ && !paused)
+        return;
+    engine.stepping_ = false;
+    emit engine.pausedChanged(paused);
 }
 
 QString Engine::changedSinceOpened() const {
@@ -290,6 +305,12 @@ void Engine::handleEvent(const mpv_event &event) {
             emit mutedTaken();
         else if (event.reply_userdata == kVolumeSet)
             emit volumeTaken();
+        else if (event.reply_userdata == kSpeedSet)
+            emit speedTaken();
+        break;
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == kStillReply)
+            deliverStill(event.error, static_cast<mpv_event_command *>(event.data)->result);
         break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(event);
@@ -333,6 +354,52 @@ void Engine::handleLogMessage(const mpv_event &event) {
         soundLost_ = true;
     // The failures may come after the output they led to.
     setAudioOutput(audioOutput_);
+}
+
+// The engine gives a still as a map of its width, height, stride, pixel format ("bgr0") and
+// pixels; the image is a copy, opaque as Format_RGB32 promises.
+void Engine::deliverStill(int status, const mpv_node &result) {
+    if (status < 0) {
+        emit stillFailed(
+            QStringLiteral("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
+        return;
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t stride = 0;
+    const char *format = "";
+    const mpv_byte_array *pixels = nullptr;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list *map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            const char *key = map->keys[i];
+            const mpv_node &value = map->values[i];
+            if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "w") == 0)
+                width = value.u.int64;
+            else if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "h") == 0)
+                height = value.u.int64;
+            else if (value.format == MPV_FORMAT_INT64 && qstrcmp(key, "stride") == 0)
+                stride = value.u.int64;
+            else if (value.format == MPV_FORMAT_STRING && qstrcmp(key, "format") == 0)
+                format = value.u.string;
+            else if (value.format == MPV_FORMAT_BYTE_ARRAY && qstrcmp(key, "data") == 0)
+                pixels = value.u.ba;
+        }
+    }
+    if (qstrcmp(format, "bgr0") != 0 || !pixels || width <= 0 || height <= 0 || width > 1 << 15 ||
+        height > 1 << 15 || stride < width * 4 || std::int64_t(pixels->size) < stride * height) {
+        emit stillFailed(QStringLiteral("the engine gave a picture it cannot read."));
+        return;
+    }
+    QImage still = QImage(static_cast<const uchar *>(pixels->data), int(width), int(height),
+                          qsizetype(stride), QImage::Format_RGB32)
+                       .copy();
+    if (still.isNull()) {
+        emit stillFailed(QStringLiteral("there is no memory for it."));
+        return;
+    }
+    MakeOpaque(still);
+    emit stillTaken(still);
 }
 
 void Engine::setAudioOutput(const QString &output) {
@@ -438,6 +505,7 @@ void Engine::command(std::initializer_list<const char *> args) {
 }
 
 void Engine::setPaused(bool paused) {
+    stepping_ = false;
     int flag = paused;
     mpv_set_property_async(core_->handle(), kPauseSet, "pause", MPV_FORMAT_FLAG, &flag);
 }
@@ -456,6 +524,10 @@ void Engine::setVolume(double percent) {
     mpv_set_property_async(core_->handle(), kVolumeSet, "volume", MPV_FORMAT_DOUBLE, &percent);
 }
 
+void Engine::setSpeed(double factor) {
+    mpv_set_property_async(core_->handle(), kSpeedSet, "speed", MPV_FORMAT_DOUBLE, &factor);
+}
+
 void Engine::seekTo(double seconds, bool exact) {
     const QByteArray target = QByteArray::number(seconds, 'f', 3);
     command({"seek", target.constData(), exact ? "absolute+exact" : "absolute+keyframes"});
@@ -464,6 +536,17 @@ void Engine::seekTo(double seconds, bool exact) {
 void Engine::seekBy(double seconds) {
     const QByteArray offset = QByteArray::number(seconds, 'f', 3);
     command({"seek", offset.constData(), "relative+exact"});
+}
+
+void Engine::stepFrame(bool forward) {
+    // Back is a seek to the frame before, paused throughout; forward plays one frame.
+    stepping_ = forward;
+    command({forward ? "frame-step" : "frame-back-step"});
+}
+
+void Engine::takeStill() {
+    const char *args[] = {"screenshot-raw", "video", nullptr};
+    mpv_command_async(core_->handle(), kStillReply, args);
 }
 
 bool Engine::render(QImage &frame, QSize size) {

@@ -15,6 +15,7 @@
 
 struct mpv_event;
 struct mpv_event_property;
+struct mpv_node;
 
 namespace runtime {
 
@@ -50,9 +51,16 @@ public:
     void hold();
     void setMuted(bool muted);
     void setVolume(double percent);
+    // How fast to play, as a factor of the movie's own speed; the sound keeps its pitch.
+    void setSpeed(double factor);
     // Exact seeks land on the very frame; inexact ones (while dragging) on a key frame.
     void seekTo(double seconds, bool exact);
     void seekBy(double seconds);
+    // Shows the next frame, or the one before, and stays paused there; the position follows.
+    void stepFrame(bool forward);
+    // Takes the frame shown as the decoder gave it, at the video's own size (not the size it
+    // is shown at); stillTaken or stillFailed follows, in the order they were asked for.
+    void takeStill();
     // Where the sound plays to nowhere or its device was lost, opens the audio output again,
     // trying the devices anew: sound lost (a sound server gone and back) or never found (a
     // device plugged in since) comes back.
@@ -76,11 +84,13 @@ signals:
     void pausedChanged(bool paused);
     void mutedChanged(bool muted);
     void volumeChanged(double percent);
-    // The engine has taken a setPaused, setMuted or setVolume: what it reports of that value
-    // from now on is newer than the request.
+    void speedChanged(double factor);
+    // The engine has taken a setPaused, setMuted, setVolume or setSpeed: what it reports of that
+    // value from now on is newer than the request.
     void pauseTaken();
     void mutedTaken();
     void volumeTaken();
+    void speedTaken();
     void endReachedChanged(bool atEnd);
     // Playback goes on from seconds after a seek (or the start).
     void seeked(double seconds);
@@ -92,10 +102,14 @@ signals:
     // Whether the loaded file has pictures (a sound-only file has none); follows each load,
     // shortly after fileLoaded.
     void videoPresenceKnown(bool hasVideo);
+    void stillTaken(const QImage &still);
+    // reason finishes "Cannot save the picture: ...".
+    void stillFailed(const QString &reason);
 
 private:
     friend void ReportAudioOutput(Engine &engine, const mpv_event_property &property);
     friend void ReportEndReached(Engine &engine, const mpv_event_property &property);
+    friend void ReportPaused(Engine &engine, const mpv_event_property &property);
 
     Engine() = default;
 
@@ -109,6 +123,7 @@ private:
     void handleEvent(const mpv_event &event);
     void handleProperty(std::uint64_t route, const mpv_event_property &property);
     void handleLogMessage(const mpv_event &event);
+    void deliverStill(int status, const mpv_node &result);
     void setAudioOutput(const QString &output);
     void failNotAVideo();
     void stopFailing(const QString &reason);
@@ -131,6 +146,8 @@ private:
     QString audioOutput_; // the engine's "current-ao"; empty while it has none open
     bool hasVideo_ = false;
     bool soundLost_ = false; // the open device's output has failed since it opened
+    // A step to the next frame is under way: the engine plays that one frame and pauses again.
+    bool stepping_ = false;
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {

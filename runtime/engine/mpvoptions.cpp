@@ -58,6 +58,9 @@ constexpr MpvOption kOptions[] = {
     {"osd-level", "0"},
     {"alpha", "blend"},
     {"background", "#000000"},
+    // Faster or slower, the sound keeps its pitch (the engine's tempo filter). On by the
+    // engine's default; said here so that nothing turns it off.
+    {"audio-pitch-correction", "yes"},
     // No sound device is not an error: play the video silently.
     {"audio-fallback-to-null", "yes"},
     // Frames are scaled on the processor to the size shown. Bilinear, the scaling of the

@@ -17,13 +17,18 @@ enum class PlayerAction {
     StepBy,       // amount: the player movie's seek steps, back when negative
     LargeStepBy,  // amount: its larger seek steps
     SeekTo,       // amount: seconds, landing exactly
+    FrameStep,    // amount: 1 the next frame, -1 the one before; pauses first
     ScrubTo,      // amount: seconds, on a key frame: a drag of the seek bar goes on
     VolumeBy,     // amount: percent points; turning the sound up unmutes it
     SetVolume,    // amount: percent, a choice made at once
     SlideVolume,  // amount: percent, part of a gesture that settles when it ends or rests
     SettleVolume, // the gesture that changed the volume has ended
     ToggleMute,
+    SaveStill,        // the picture shown, as a file in the Pictures folder
+    SpeedStep,        // amount: rungs of the speed ladder (playbackspeed.h), slower when negative
+    SetSpeed,         // amount: the factor of the movie's own speed
     ToggleFullScreen, // the window's: the player passes it on (fullScreenRequested)
+    CloseWindow,      // the window's too: the player passes it on (closeRequested)
     Nothing,          // taken, and nothing done
 };
 
@@ -40,5 +45,10 @@ inline constexpr Action kVolumeUp{PlayerAction::VolumeBy, kVolumeStepPoints};
 inline constexpr Action kVolumeDown{PlayerAction::VolumeBy, -kVolumeStepPoints};
 inline constexpr Action kStepForward{PlayerAction::StepBy, 1};
 inline constexpr Action kStepBack{PlayerAction::StepBy, -1};
+inline constexpr Action kNextFrame{PlayerAction::FrameStep, 1};
+inline constexpr Action kPreviousFrame{PlayerAction::FrameStep, -1};
+inline constexpr Action kSlower{PlayerAction::SpeedStep, -1};
+inline constexpr Action kFaster{PlayerAction::SpeedStep, 1};
+inline constexpr Action kToNormalSpeed{PlayerAction::SetSpeed, 1};
 
 } // namespace runtime

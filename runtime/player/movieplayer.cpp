@@ -4,9 +4,12 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "player/loudnessmemory.h"
+#include "player/playbackspeed.h"
 #include "player/playerurl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +21,19 @@ namespace {
 using Stage = PlaybackModel::Stage;
 using State = PlaybackModel::State;
 
+// How long a notice shows: long enough to read a folder's path.
+constexpr int kNoticeMs = 4000;
+
 } // namespace
 
 MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
     : QObject(parent)
-    , services_(services) {}
+    , services_(services) {
+    noticeShown_.setSingleShot(true);
+    noticeShown_.setInterval(kNoticeMs);
+    connect(&noticeShown_, &QTimer::timeout, this, [this] { model_.setNotice(QString()); });
+    connect(&stills_, &StillSaver::written, this, &MoviePlayer::onStillWritten);
+}
 
 MoviePlayer::~MoviePlayer() {
     // The control that replaces this one may carry on with the engine.
@@ -64,9 +75,13 @@ void MoviePlayer::loadMovie(const QString &url) {
         //: "it is not a video file.", ...
         return fail(tr("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
 
+    // A movie starts at normal speed, but for the one an engine handed on from a control that
+    // went away plays: it goes on at the speed it had, which the engine reports.
+    bool handedOn = false;
     if (!engine_) {
         if (services_.engines)
             engine_ = services_.engines->take(videoPath, video.identity);
+        handedOn = engine_ != nullptr;
         QString error;
         if (!engine_)
             engine_ = Engine::create(
@@ -80,6 +95,8 @@ void MoviePlayer::loadMovie(const QString &url) {
     // Autostart counts as the movie's first play.
     model_.setState(parsed.autostart ? State::Playing : State::NotStarted);
     model_.requestPause(!parsed.autostart);
+    if (!handedOn)
+        setSpeed(kNormalSpeed);
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
         //: %1 is the video's name, %2 the engine's own words for why it refused it.
@@ -106,11 +123,17 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::endReachedChanged, &model_, &PlaybackModel::reportEndReached);
     connect(e, &Engine::mutedChanged, &model_, &PlaybackModel::reportMuted);
     connect(e, &Engine::volumeChanged, &model_, &PlaybackModel::reportVolume);
+    connect(e, &Engine::speedChanged, &model_, &PlaybackModel::reportSpeed);
     connect(e, &Engine::pauseTaken, &model_, &PlaybackModel::pauseTaken);
     connect(e, &Engine::mutedTaken, &model_, &PlaybackModel::mutedTaken);
     connect(e, &Engine::volumeTaken, &model_, &PlaybackModel::volumeTaken);
+    connect(e, &Engine::speedTaken, &model_, &PlaybackModel::speedTaken);
     connect(e, &Engine::soundProblemChanged, &model_, &PlaybackModel::setSoundProblem);
     connect(e, &Engine::videoPresenceKnown, &model_, &PlaybackModel::setHasVideo);
+    connect(e, &Engine::stillTaken, this, &MoviePlayer::onStillTaken);
+    connect(e, &Engine::stillFailed, this, &MoviePlayer::onStillFailed);
+    // What was asked of another engine comes from none.
+    stillsAsked_.clear();
     if (EngineShelf *shelf = services_.engines)
         connect(e, &Engine::audioOutputSettled, shelf, &EngineShelf::rememberAudioOutput);
     // A new control starts with the volume and mute the user last chose (the movie's volume
@@ -170,6 +193,8 @@ void MoviePlayer::act(const Action &action) {
         return seekBy(amount * movie_.seekStepLarge);
     case PlayerAction::SeekTo:
         return seekTo(amount, true);
+    case PlayerAction::FrameStep:
+        return stepFrame(amount > 0);
     case PlayerAction::ScrubTo:
         return seekTo(amount, false);
     case PlayerAction::VolumeBy:
@@ -183,8 +208,21 @@ void MoviePlayer::act(const Action &action) {
         return settleVolume();
     case PlayerAction::ToggleMute:
         return toggleMute();
+    case PlayerAction::SaveStill:
+        return saveStill();
+    case PlayerAction::SpeedStep:
+        if (model_.playable())
+            setSpeed(SpeedAfterSteps(model_.speed(), int(amount)));
+        return;
+    case PlayerAction::SetSpeed:
+        if (model_.playable())
+            setSpeed(amount);
+        return;
     case PlayerAction::ToggleFullScreen:
         emit fullScreenRequested();
+        return;
+    case PlayerAction::CloseWindow:
+        emit closeRequested();
         return;
     case PlayerAction::Nothing:
         return;
@@ -286,6 +324,16 @@ void MoviePlayer::seekTo(double seconds, bool final) {
         pauseEngine(false);
 }
 
+void MoviePlayer::stepFrame(bool forward) {
+    // A file of sound alone has no frames; at the end there is no next one.
+    if (!model_.loaded() || !model_.hasVideo() || (forward && model_.state() == State::Ended))
+        return;
+    if (model_.state() != State::Ended)
+        model_.setState(State::Paused);
+    pauseEngine(true);
+    engine_->stepFrame(forward);
+}
+
 void MoviePlayer::seekToFraction(double fraction) {
     seekTo(model_.duration() * std::clamp(fraction, 0.0, 1.0));
 }
@@ -301,6 +349,15 @@ void MoviePlayer::setVolume(double percent) {
         memory->chooseVolume(model_.volume());
 }
 
+void MoviePlayer::setSpeed(double factor) {
+    if (std::isnan(factor))
+        return;
+    // Shown at once, so that a held key steps on from each step; the model holds it within the
+    // engine's range.
+    model_.requestSpeed(factor);
+    engine_->setSpeed(model_.speed());
+}
+
 void MoviePlayer::changeVolume(double points) {
     if (!model_.playable())
         return;
@@ -313,6 +370,42 @@ void MoviePlayer::changeVolume(double points) {
 void MoviePlayer::settleVolume() {
     if (LoudnessMemory *memory = services_.loudness)
         memory->settle();
+}
+
+void MoviePlayer::saveStill() {
+    if (!model_.loaded() || !model_.hasVideo())
+        return;
+    // Named after the moment asked for, the one on the screen.
+    stillsAsked_.push_back({model_.videoName(), model_.position()});
+    engine_->takeStill();
+}
+
+void MoviePlayer::onStillTaken(const QImage &still) {
+    if (stillsAsked_.empty())
+        return;
+    const StillAsked asked = stillsAsked_.front();
+    stillsAsked_.pop_front();
+    stills_.save(still, asked.movieName, asked.seconds);
+}
+
+void MoviePlayer::onStillFailed(const QString &reason) {
+    if (stillsAsked_.empty())
+        return;
+    stillsAsked_.pop_front();
+    onStillWritten({{}, reason});
+}
+
+void MoviePlayer::onStillWritten(const StillWritten &result) {
+    if (!result.problem.isEmpty())
+        return notify(QStringLiteral("Cannot save the picture: %1").arg(result.problem));
+    const QFileInfo file(result.path);
+    notify(QStringLiteral("Picture saved as \"%1\" in %2")
+               .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
+}
+
+void MoviePlayer::notify(const QString &notice) {
+    model_.setNotice(notice);
+    noticeShown_.start();
 }
 
 void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {

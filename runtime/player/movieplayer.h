@@ -3,11 +3,14 @@
 #include "player/action.h"
 #include "player/playbackmodel.h"
 #include "player/playermovie.h"
+#include "player/stillsaver.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 
 namespace runtime {
@@ -61,6 +64,8 @@ signals:
     void frameReady();
     // The user asked for full screen or its end, which is the window's to switch.
     void fullScreenRequested();
+    // The user asked to close the window the movie plays in.
+    void closeRequested();
 
 private:
     // Starts or resumes playback, from the start again when at the end: the user's play.
@@ -75,15 +80,27 @@ private:
     void seekBy(double seconds);
     // While dragging final is false; the release seeks exactly.
     void seekTo(double seconds, bool final = true);
+    // Pauses, and shows the next frame or the one before.
+    void stepFrame(bool forward);
     // To a fraction of the duration: 0 the start, 1 the end.
     void seekToFraction(double fraction);
     // The user's choice of volume (0 to 100), remembered for the next control once the
     // gesture it belongs to settles.
     void setVolume(double percent);
+    // How fast the movie plays, as a factor of its own speed; for the movie, not remembered.
+    void setSpeed(double factor);
     // Turns the volume up or down by percent points; turning it up unmutes.
     void changeVolume(double points);
     // The gesture that changed the volume has ended (the slider let go).
     void settleVolume();
+
+    // Asks the engine for the picture shown, to save.
+    void saveStill();
+    void onStillTaken(const QImage &still);
+    void onStillFailed(const QString &reason);
+    void onStillWritten(const StillWritten &result);
+    // Shows a notice over the picture for a few seconds.
+    void notify(const QString &notice);
 
     void resetState();
     void fail(const QString &message);
@@ -97,6 +114,14 @@ private:
     std::unique_ptr<Engine> engine_;
     PlayerMovie movie_;
     QImage frame_;
+    // The stills asked of the engine and not given yet, in order: the movie and the time.
+    struct StillAsked {
+        QString movieName;
+        double seconds;
+    };
+    std::deque<StillAsked> stillsAsked_;
+    StillSaver stills_;
+    QTimer noticeShown_;
 };
 
 } // namespace runtime

@@ -1,5 +1,7 @@
 #include "player/playbackmodel.h"
 
+#include "player/playbackspeed.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -28,6 +30,13 @@ std::optional<int> Percent(double value) {
     if (std::isnan(value))
         return std::nullopt;
     return int(std::lround(std::clamp(value, 0.0, 100.0)));
+}
+
+// A speed the engine can play at; null for what is no number.
+std::optional<double> Speed(double value) {
+    if (std::isnan(value))
+        return std::nullopt;
+    return std::clamp(value, kSlowestSpeed, kFastestSpeed);
 }
 
 // One request taken: never fewer than none outstanding, whatever the engine replies to.
@@ -68,6 +77,11 @@ void PlaybackModel::setMessage(const QString &message) {
     });
 }
 
+void PlaybackModel::setNotice(const QString &notice) {
+    if (Assign(notice_, notice))
+        emit noticeChanged(notice);
+}
+
 void PlaybackModel::setPosition(double value) {
     const double seconds = Seconds(value);
     if (Assign(position_, seconds))
@@ -104,6 +118,11 @@ void PlaybackModel::setMuted(bool muted) {
         emit mutedChanged(muted);
 }
 
+void PlaybackModel::setSpeed(double factor) {
+    if (Assign(speed_, factor))
+        emit speedChanged(factor);
+}
+
 void PlaybackModel::requestVolume(double value) {
     const std::optional<int> percent = Percent(value);
     if (!percent)
@@ -122,6 +141,14 @@ void PlaybackModel::requestMuted(bool muted) {
     setMuted(muted);
 }
 
+void PlaybackModel::requestSpeed(double value) {
+    const std::optional<double> factor = Speed(value);
+    if (!factor)
+        return;
+    ++speedAsked_;
+    setSpeed(*factor);
+}
+
 void PlaybackModel::requestPause(bool paused) {
     ++pauseAsked_;
     pausedAsked_ = paused;
@@ -133,6 +160,10 @@ void PlaybackModel::volumeTaken() {
 
 void PlaybackModel::mutedTaken() {
     Taken(mutedAsked_);
+}
+
+void PlaybackModel::speedTaken() {
+    Taken(speedAsked_);
 }
 
 void PlaybackModel::pauseTaken() {
@@ -148,6 +179,12 @@ void PlaybackModel::reportVolume(double value) {
 void PlaybackModel::reportMuted(bool muted) {
     if (mutedAsked_ == 0 || muted == muted_)
         setMuted(muted);
+}
+
+void PlaybackModel::reportSpeed(double value) {
+    const std::optional<double> factor = Speed(value);
+    if (factor && (speedAsked_ == 0 || *factor == speed_))
+        setSpeed(*factor);
 }
 
 // The engine's pause follows what was asked of it; only a movie that plays can come to a
@@ -180,7 +217,7 @@ void PlaybackModel::reportPosition(double seconds) {
 }
 
 void PlaybackModel::forgetRequests() {
-    volumeAsked_ = mutedAsked_ = pauseAsked_ = 0;
+    volumeAsked_ = mutedAsked_ = speedAsked_ = pauseAsked_ = 0;
 }
 
 void PlaybackModel::setSoundProblem(const QString &problem) {
@@ -213,10 +250,12 @@ void PlaybackModel::reset() {
     setPosition(0);
     setDuration(0);
     setBuffered(0);
+    setSpeed(kNormalSpeed);
     setSoundProblem(QString());
     setHasVideo(true);
     setHasPicture(false);
     setMessage(QString());
+    setNotice(QString());
 }
 
 } // namespace runtime

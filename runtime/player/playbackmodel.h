@@ -12,16 +12,19 @@ namespace runtime {
 // means a change, and they clean what they are given: times are finite and between 0 and
 // kLongestSeconds, the volume a whole percent from 0 to 100. GUI thread only.
 //
-// How a request and a report meet. The volume, mute and pause are asked of the engine, which
+// How a request and a report meet. The volume, mute, speed and pause are asked of the engine, which
 // takes each request later on its own thread and reports the value it then has; a report sent
 // before it took the last request carries an older value. So:
-// - a request shows at once (requestVolume, requestMuted; the state for pause), and counts as
-//   outstanding until the engine says it has taken it (volumeTaken, mutedTaken, pauseTaken);
+// - a request shows at once (requestVolume, requestMuted, requestSpeed; the state for pause),
+//   and counts as outstanding until the engine says it has taken it (volumeTaken, mutedTaken,
+//   speedTaken, pauseTaken);
 // - while a request of a fact is outstanding, a report of another value is older than it and
 //   is dropped; a report of the requested value is taken;
 // - once every request of a fact is taken, reports are taken as they come: the engine's own
-//   changes (it pauses itself at the end) and, for a new engine, its first values;
-// - a step (VolumeBy, the wheel, a held key) builds on the value shown, the last one asked for.
+//   changes (it pauses itself at the end) and, for a new engine, its first values (an engine
+//   handed on from a control that went away reports the speed its movie played at);
+// - a step (VolumeBy, SpeedStep, the wheel, a held key) builds on the value shown, the last one
+//   asked for.
 // A new engine starts with nothing outstanding (forgetRequests).
 class PlaybackModel : public QObject {
     Q_OBJECT
@@ -52,6 +55,9 @@ public:
     // The last volume above 0, where unmuting a volume of 0 goes back to.
     int audibleVolume() const { return audibleVolume_; }
     bool muted() const { return muted_; }
+    // How fast the movie plays, as a factor: from kSlowestSpeed to kFastestSpeed, 1 its own
+    // speed (playbackspeed.h).
+    double speed() const { return speed_; }
     // Why nothing can be heard; empty while the sound plays through a device.
     const QString &soundProblem() const { return soundProblem_; }
     // The video asked for by the last load as an absolute path, its name as the file system
@@ -65,6 +71,9 @@ public:
     bool hasPicture() const { return hasPicture_; }
     // An error or "loading" line shown over the video area; empty when none.
     const QString &message() const { return message_; }
+    // A short line shown over the picture for a few seconds, for what the user should know
+    // while the movie goes on (where a still went, a file that ends early); empty when none.
+    const QString &notice() const { return notice_; }
 
     bool playable() const { return stage_ != Stage::Unplayable; }
     // Not moving on: not started, paused, stopped or at the end.
@@ -90,6 +99,9 @@ public:
     // of mute, shown at once; outstanding until the engine has taken it.
     void requestVolume(double percent);
     void requestMuted(bool muted);
+    // The user's choice of speed (any number: it is held between the slowest and the fastest;
+    // what is no number is ignored), shown at once; outstanding until the engine has taken it.
+    void requestSpeed(double factor);
     // The user's play or pause has been asked of the engine (the state follows from the player).
     void requestPause(bool paused);
     // Where unmuting a volume of 0 goes while no volume above 0 has been chosen.
@@ -97,10 +109,12 @@ public:
     // The engine has taken a request of that fact.
     void volumeTaken();
     void mutedTaken();
+    void speedTaken();
     void pauseTaken();
     // The engine's reports; dropped while they are older than a request (see above).
     void reportVolume(double percent);
     void reportMuted(bool muted);
+    void reportSpeed(double factor);
     void reportPaused(bool paused);
     // The position as playback moves on; at the end it stays the length.
     void reportPosition(double seconds);
@@ -113,10 +127,11 @@ public:
     void setHasVideo(bool hasVideo);
     void setHasPicture(bool hasPicture);
     void setMessage(const QString &message);
+    void setNotice(const QString &notice);
     // The position jumped (a seek landed) rather than moved on with playback.
     void jumpTo(double seconds);
-    // Back to a control with nothing loaded; the volume and mute stay, and what the engine has
-    // still to take.
+    // Back to a control with nothing loaded, at normal speed and with no notice; the volume and
+    // mute stay, and what the engine has still to take.
     void reset();
 
 signals:
@@ -127,10 +142,12 @@ signals:
     void bufferedChanged(double seconds);
     void volumeChanged(int percent);
     void mutedChanged(bool muted);
+    void speedChanged(double factor);
     void soundProblemChanged(const QString &problem);
     void videoChanged();
     void hasVideoChanged(bool hasVideo);
     void messageChanged(const QString &message);
+    void noticeChanged(const QString &notice);
     // playing() changed; it follows the stage, the state and the message.
     void playingChanged(bool playing);
     // A seek landed at seconds.
@@ -141,6 +158,7 @@ private:
     template <typename Change> void changePlaying(Change change);
     void setVolume(int percent);
     void setMuted(bool muted);
+    void setSpeed(double factor);
 
     Stage stage_ = Stage::Unplayable;
     State state_ = State::NotStarted;
@@ -150,9 +168,11 @@ private:
     int volume_ = 100;
     int audibleVolume_ = 100;
     bool muted_ = false;
+    double speed_ = 1;
     // Requests of each fact the engine has not taken yet, and the last value asked for.
     int volumeAsked_ = 0;
     int mutedAsked_ = 0;
+    int speedAsked_ = 0;
     int pauseAsked_ = 0;
     bool pausedAsked_ = false;
     QString soundProblem_;
@@ -162,6 +182,7 @@ private:
     bool hasVideo_ = true;
     bool hasPicture_ = false;
     QString message_;
+    QString notice_;
 };
 
 } // namespace runtime

@@ -30,6 +30,11 @@ bool IsSound(Item item) {
     return item == Item::Mute || item == Item::Volume;
 }
 
+// The line over the video area that the message item tells: the message, or else the notice.
+const QString &AreaLine(const PlaybackModel &m) {
+    return m.message().isEmpty() ? m.notice() : m.message();
+}
+
 // One item of the bar, or the message: not an object of its own, so registered with Qt's
 // accessibility by the bar and reached through it.
 class ItemInterface : public QAccessibleInterface,
@@ -93,7 +98,7 @@ public:
             //: The volume slider's name for a screen reader.
             return AccessibleBar::tr("Volume");
         case Item::Message:
-            return m.message();
+            return AreaLine(m);
         }
         return {};
     }
@@ -223,7 +228,7 @@ private:
         case Item::Total:
             return l.total;
         case Item::Message:
-            return model().message().isEmpty() ? QRect() : l.video;
+            return AreaLine(model()).isEmpty() ? QRect() : l.video;
         default:
             return control().bar().partRect(AccessibleBar::partOf(item_));
         }
@@ -347,6 +352,7 @@ AccessibleBar::AccessibleBar(PlayerWidget &control)
     connect(&m, &PlaybackModel::mutedChanged, this, &AccessibleBar::onSoundChanged);
     connect(&m, &PlaybackModel::soundProblemChanged, this, &AccessibleBar::onSoundChanged);
     connect(&m, &PlaybackModel::messageChanged, this, &AccessibleBar::onMessageChanged);
+    connect(&m, &PlaybackModel::noticeChanged, this, &AccessibleBar::onMessageChanged);
     connect(&m, &PlaybackModel::videoChanged, this, [this] {
         QAccessibleEvent event(&control_, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
@@ -441,7 +447,7 @@ void AccessibleBar::onSoundChanged() {
 }
 
 void AccessibleBar::onMessageChanged() {
-    const bool shown = !control_.model().message().isEmpty();
+    const bool shown = !AreaLine(control_.model()).isEmpty();
     if (shown == messageShown_) {
         if (shown)
             send(Item::Message, QAccessible::NameChanged);

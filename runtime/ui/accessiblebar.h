@@ -15,9 +15,9 @@ class PlayerWidget;
 
 // What assistive technology sees of the control: the control itself (its name, and the file's
 // name as its description) with the parts of its painted bar as its children, each with its
-// role, name, value, state, place on the screen and actions, and the message over the video
-// area as an alert while one shows. Reads the playback model, acts through the control, and
-// tells of changes with the events screen readers listen to. GUI thread only.
+// role, name, value, state, place on the screen and actions, and the message or the notice
+// over the video area as an alert while one shows. Reads the playback model, acts through the
+// control, and tells of changes with the events screen readers listen to. GUI thread only.
 class AccessibleBar : public QObject {
     Q_OBJECT
 public:

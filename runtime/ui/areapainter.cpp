@@ -16,6 +16,8 @@ namespace {
 
 // Text over the video area (a message, a file's name) and its margins, sized to the area.
 const QColor kAreaText(0xf0, 0xf0, 0xf0);
+// What a notice lies on: dark enough to read over any picture, which shows through.
+const QColor kNoticeBox(0, 0, 0, 0xc0);
 
 QRect AreaTextRect(const QRect &area) {
     return area.adjusted(12, 8, -12, -8);
@@ -31,6 +33,33 @@ void PaintMessage(QPainter &p, const QRect &area, const QString &message) {
     p.setFont(AreaTextFont(p, area));
     p.setPen(kAreaText);
     p.drawText(AreaTextRect(area), Qt::AlignCenter | Qt::TextWordWrap, message);
+}
+
+// A notice lies in a dark box along the top, over the picture, where neither the play overlay
+// nor the floating bar of full screen is.
+void PaintNotice(QPainter &p, const QRect &area, const QString &notice) {
+    const QRect inner = AreaTextRect(area);
+    if (inner.isEmpty())
+        return;
+    const QFont font = AreaTextFont(p, area);
+    const QFontMetrics metrics(font);
+    constexpr int kPadding = 6;
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect room = inner.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    QRect text = metrics.boundingRect(room, flags, notice);
+    text.setWidth(std::min(text.width(), room.width()));
+    text.moveTop(room.top());
+    text.moveLeft(room.left() + (room.width() - text.width()) / 2);
+    const QRect box = text.adjusted(-kPadding, -kPadding, kPadding, kPadding) & inner;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNoticeBox);
+    p.drawRoundedRect(box, 4, 4);
+    p.setFont(font);
+    p.setPen(kAreaText);
+    p.drawText(text & box, flags, notice);
+    p.restore();
 }
 
 void PaintPlayOverlay(QPainter &p, const QRect &area) {
@@ -112,6 +141,8 @@ void PaintVideoArea(QPainter &p, const QRect &area, const PlaybackModel &model,
         PaintSoundPicture(p, area, model.videoName());
     if (model.showsPlayOverlay())
         PaintPlayOverlay(p, area);
+    if (!model.notice().isEmpty())
+        PaintNotice(p, area, model.notice());
 }
 
 } // namespace runtime

@@ -1,6 +1,7 @@
 #include "ui/controlbar.h"
 
 #include "player/playbackmodel.h"
+#include "player/playbackspeed.h"
 #include "ui/keytable.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kTimeWidth = 40;
 constexpr int kVolumeWidth = 48; // a point in about two pixels
+constexpr int kSpeedWidth = 30;  // "0.25×"
 // The narrowest seek bar still worth dragging on.
 constexpr int kMinSeekWidth = 30;
 // Between neighbouring parts.
@@ -25,7 +27,7 @@ QRect Span(int left, int top, int right, int bottom) {
 
 } // namespace
 
-BarLayout BarLayout::forSize(QSize control, bool floating) {
+BarLayout BarLayout::forSize(QSize control, bool floating, bool showsSpeed) {
     const int w = std::max(control.width(), 0);
     const int h = std::max(control.height(), 0);
     const int top = h - kHeight;
@@ -43,7 +45,7 @@ BarLayout BarLayout::forSize(QSize control, bool floating) {
 
     // The other parts share the room left of the face. When it is too narrow for all of them
     // the least needed goes first: the volume slider (mute and the keys still set the sound),
-    // then the total time, the elapsed time and the seek bar; play/pause goes last.
+    // then the speed, the total time, the elapsed time and the seek bar; play/pause goes last.
     const int room = w - 53 - kGap; // the last column before the face
     l.playPause = Span(3, faceTop, 20, faceBottom);
     if (l.playPause.right() > room) {
@@ -53,13 +55,15 @@ BarLayout BarLayout::forSize(QSize control, bool floating) {
     const int seekCost = kGap + kMinSeekWidth;
     const int elapsedCost = 2 + kTimeWidth;
     const int totalCost = kGap + kTimeWidth;
+    const int speedCost = showsSpeed ? kGap + kSpeedWidth : 0;
     const int volumeCost = kGap + kVolumeWidth;
     const int spare = room - l.playPause.right();
     if (spare < seekCost)
         return l;
     const bool elapsed = spare >= seekCost + elapsedCost;
     const bool total = spare >= seekCost + elapsedCost + totalCost;
-    const bool volume = spare >= seekCost + elapsedCost + totalCost + volumeCost;
+    const bool speed = showsSpeed && spare >= seekCost + elapsedCost + totalCost + speedCost;
+    const bool volume = spare >= seekCost + elapsedCost + totalCost + speedCost + volumeCost;
 
     int left = l.playPause.right();
     if (elapsed) {
@@ -70,6 +74,10 @@ BarLayout BarLayout::forSize(QSize control, bool floating) {
     if (volume) {
         l.volume = Span(right - kVolumeWidth + 1, faceTop, right, faceBottom);
         right = l.volume.left() - kGap - 1;
+    }
+    if (speed) {
+        l.speed = Span(right - kSpeedWidth + 1, faceTop, right, faceBottom);
+        right = l.speed.left() - kGap - 1;
     }
     if (total) {
         l.total = Span(right - kTimeWidth + 1, faceTop, right, faceBottom);
@@ -120,6 +128,11 @@ ControlBar::ControlBar(const PlaybackModel &model, QObject *parent)
     connect(&model_, &PlaybackModel::volumeChanged, this, &ControlBar::changed);
     connect(&model_, &PlaybackModel::mutedChanged, this, &ControlBar::changed);
     connect(&model_, &PlaybackModel::soundProblemChanged, this, &ControlBar::changed);
+    // The speed takes room from the seek bar while it shows.
+    connect(&model_, &PlaybackModel::speedChanged, this, [this] {
+        layOut();
+        changed();
+    });
 }
 
 QString ControlBar::timeText(double seconds) const {
@@ -147,9 +160,13 @@ void ControlBar::cancelDrag() {
     landing_.reset();
 }
 
+void ControlBar::layOut() {
+    layout_ = BarLayout::forSize(controlSize_, fullScreen_, model_.speed() != kNormalSpeed);
+}
+
 void ControlBar::setControlSize(QSize size) {
     controlSize_ = size;
-    layout_ = BarLayout::forSize(size, fullScreen_);
+    layOut();
     // A part a narrower bar leaves out cannot keep the keyboard.
     if (!available(focused_))
         setFocusedPart(Part::None);
@@ -159,7 +176,7 @@ void ControlBar::setFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_)
         return;
     fullScreen_ = fullScreen;
-    layout_ = BarLayout::forSize(controlSize_, fullScreen_);
+    layOut();
 }
 
 void ControlBar::setShown(bool shown) {
@@ -182,6 +199,7 @@ bool ControlBar::available(Part part) const {
         return !partRect(part).isEmpty() && model_.soundProblem().isEmpty();
     case Part::None:
     case Part::Bar:
+    case Part::Speed:
         return false;
     }
     return false;
@@ -214,7 +232,7 @@ ControlBar::Part ControlBar::hitTest(QPoint point) const {
     if (!shown_)
         return partRect(Part::FullScreen).contains(point) ? Part::FullScreen : Part::None;
     for (const Part part :
-         {Part::FullScreen, Part::Mute, Part::Volume, Part::PlayPause, Part::Seek})
+         {Part::FullScreen, Part::Mute, Part::Volume, Part::PlayPause, Part::Seek, Part::Speed})
         if (partRect(part).contains(point))
             return part;
     return layout_.bar.contains(point) ? Part::Bar : Part::None;
@@ -230,6 +248,8 @@ QRect ControlBar::partRect(Part part) const {
         return layout_.playPause;
     case Part::Seek:
         return layout_.seek;
+    case Part::Speed:
+        return layout_.speed;
     case Part::FullScreen:
         return layout_.fullScreen;
     case Part::Mute:
@@ -252,6 +272,8 @@ QString ControlBar::toolTip(QPoint point) const {
         if (!model_.soundProblem().isEmpty())
             return model_.soundProblem();
         return KeyToolTip({kVolumeUp, kVolumeDown}).arg(model_.volume());
+    case Part::Speed:
+        return KeyToolTip({kSlower, kFaster}).arg(SpeedText(model_.speed()));
     case Part::FullScreen:
         if (fullScreen_)
             //: The full-screen button's tip in full screen; Esc is the key that leaves it too.

@@ -16,7 +16,8 @@ namespace runtime {
 // pixels. The bar is kHeight high along the bottom; the full-screen button's face is
 // always the 18x17 square from (W-53, H-19) to (W-36, H-3), whatever the size. Parts never
 // overlap: in a narrow control those that do not fit are left out, their rects empty. A
-// floating bar lies over the picture's bottom, and the picture fills the whole control.
+// floating bar lies over the picture's bottom, and the picture fills the whole control. The
+// speed shows right of the total time while the movie does not play at its own speed.
 struct BarLayout {
     static constexpr int kHeight = 22;
 
@@ -27,11 +28,12 @@ struct BarLayout {
     QRect seek;      // where a click seeks
     QRect seekTrack; // the groove drawn inside it
     QRect total;
+    QRect speed;
     QRect fullScreen;
     QRect mute;
     QRect volume;
 
-    static BarLayout forSize(QSize control, bool floating = false);
+    static BarLayout forSize(QSize control, bool floating = false, bool showsSpeed = false);
 };
 
 // "m:ss", or "h:mm:ss" when the time or the duration it belongs to is an hour or longer, so
@@ -47,7 +49,7 @@ class PlaybackModel;
 class ControlBar : public QObject {
     Q_OBJECT
 public:
-    enum class Part { None, Bar, PlayPause, Seek, FullScreen, Mute, Volume };
+    enum class Part { None, Bar, PlayPause, Seek, Speed, FullScreen, Mute, Volume };
     // About twelve times a second is plenty for the bar's clock and seek bar.
     static constexpr int kClockIntervalMs = 83;
 
@@ -91,7 +93,8 @@ public:
     static constexpr Part kKeyboardOrder[] = {Part::PlayPause, Part::Seek, Part::Volume,
                                               Part::FullScreen, Part::Mute};
     // Whether a part is on the bar and does something now: not left out of a narrow bar, the
-    // sound parts while sound can be heard, the seek bar once the duration is known.
+    // sound parts while sound can be heard, the seek bar once the duration is known. The speed
+    // only tells, and is never one the keyboard goes to.
     bool available(Part part) const;
     // The part the keyboard is on, ringed on the bar; None when the keys go to the player.
     Part focusedPart() const { return focused_; }
@@ -127,6 +130,7 @@ private:
     int volumeAt(int x) const;
     void changed();
     void onPositionChanged();
+    void layOut();
 
     const PlaybackModel &model_;
     QSize controlSize_;

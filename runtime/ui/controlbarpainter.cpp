@@ -1,6 +1,7 @@
 #include "ui/controlbarpainter.h"
 
 #include "player/playbackmodel.h"
+#include "player/playbackspeed.h"
 #include "ui/controlbar.h"
 
 #include <QFont>
@@ -79,8 +80,8 @@ void PaintPlayPause(QPainter &p, const Colours &k, const QRect &face, bool playi
     }
 }
 
-void PaintTime(QPainter &p, const Colours &k, const QRect &rect, const QString &text) {
-    // A time too long for its place is cut rather than drawn over a neighbour.
+void PaintLabel(QPainter &p, const Colours &k, const QRect &rect, const QString &text) {
+    // A label too long for its place is cut rather than drawn over a neighbour.
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     p.setPen(k.text);
@@ -239,10 +240,12 @@ void PaintControlBar(QPainter &painter, const ControlBar &bar, const QPalette &p
     if (!l.playPause.isEmpty())
         PaintPlayPause(painter, k, l.playPause, bar.showsPause());
     if (!l.elapsed.isEmpty())
-        PaintTime(painter, k, l.elapsed, bar.timeText(bar.shownPosition()));
+        PaintLabel(painter, k, l.elapsed, bar.timeText(bar.shownPosition()));
     PaintSeek(painter, k, bar);
     if (!l.total.isEmpty())
-        PaintTime(painter, k, l.total, bar.timeText(bar.model().duration()));
+        PaintLabel(painter, k, l.total, bar.timeText(bar.model().duration()));
+    if (!l.speed.isEmpty())
+        PaintLabel(painter, k, l.speed, SpeedText(bar.model().speed()));
     if (!bar.model().soundProblem().isEmpty()) {
         PaintNoSound(painter, k, l.mute, l.volume);
     } else {

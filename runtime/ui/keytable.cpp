@@ -33,9 +33,11 @@ const KeyBinding *Find(QKeyCombination key) {
 } // namespace
 
 const KeyBinding *FindKey(int key, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return nullptr;
     const Qt::KeyboardModifiers shift = modifiers & Qt::ShiftModifier;
+    if (modifiers & Qt::ControlModifier)
+        return Find(QKeyCombination(Qt::ControlModifier | shift, Qt::Key(key)));
     if (const KeyBinding *binding = Find(QKeyCombination(shift, Qt::Key(key))))
         return binding;
     return shift ? Find(QKeyCombination(Qt::Key(key))) : nullptr;

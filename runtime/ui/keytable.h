@@ -32,7 +32,7 @@ inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Every key the control answers, in the order the manual page lists them; the first key of
 // an action is the one its tip and its menu item name. Shift appears only where it changes
-// the action.
+// the action, Ctrl only in the desktop's own keys for closing.
 inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Space,
      {PlayerAction::TogglePause},
@@ -53,6 +53,10 @@ inline constexpr KeyBinding kKeyTable[] = {
     // Page Up goes forward, as in other players.
     {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
     {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
+    //: The menu's item that shows the next frame of the movie, paused.
+    {Qt::Key_Period, kNextFrame, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Next frame")}},
+    //: The menu's item that shows the frame before, paused.
+    {Qt::Key_Comma, kPreviousFrame, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Previous frame")}},
     {Qt::Key_Home,
      {PlayerAction::Rewind},
      {},
@@ -82,6 +86,25 @@ inline constexpr KeyBinding kKeyTable[] = {
       //: The mute button's tip while the sound is off: a click turns it back on.
       QT_TRANSLATE_NOOP("runtime::KeyTable", "Unmute")},
      {"Mute"}},
+    //: The menu's item that saves the picture shown as an image file.
+    {Qt::Key_S,
+     {PlayerAction::SaveStill},
+     {},
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Save the picture")}},
+    // The bar's tip names the speed it shows.
+    {Qt::Key_BracketLeft,
+     kSlower,
+     //: The tip of the bar's speed; %1 is the playback speed, as "1.5×".
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Speed: %1")},
+     //: The menu's item that plays the movie slower.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Slower")}},
+    //: The menu's item that plays the movie faster.
+    {Qt::Key_BracketRight, kFaster, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Faster")}},
+    //: The menu's item that plays the movie at its own speed again.
+    {Qt::Key_Backspace,
+     kToNormalSpeed,
+     {},
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Normal speed")}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
     {Qt::Key_MediaPause, {PlayerAction::Pause}},
@@ -90,12 +113,21 @@ inline constexpr KeyBinding kKeyTable[] = {
     // One file: nothing before or after it.
     {Qt::Key_MediaNext, {PlayerAction::Nothing}},
     {Qt::Key_MediaPrevious, {PlayerAction::Nothing}},
+    // The desktop's keys for closing a window and quitting a program: the same here, as the
+    // program has one window.
+    //: The menu's item that closes the window and so ends the program.
+    {Qt::ControlModifier | Qt::Key_Q,
+     {PlayerAction::CloseWindow},
+     {},
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Quit")}},
+    {Qt::ControlModifier | Qt::Key_W, {PlayerAction::CloseWindow}},
 };
 
 // The row a key press asks for: the key with Shift as pressed, or without Shift where the
 // table has no row for it (Shift changes the seek step and nothing else, so letters answer
-// in capitals too). Null for keys not in the table and for any combination with Ctrl, Alt
-// or Meta, which are left to others; the keypad's modifier does not count.
+// in capitals too). With Ctrl only the very combination of a row. Null for keys not in the
+// table and for any combination with Alt or Meta, which are left to others; the keypad's
+// modifier does not count.
 const KeyBinding *FindKey(int key, Qt::KeyboardModifiers modifiers);
 
 // A key's name as the tips, the menu and the manual page write it.

@@ -2,6 +2,7 @@
 #include "ui/playermenu.h"
 
 #include "player/playbackmodel.h"
+#include "player/playbackspeed.h"
 #include "ui/controlbar.h"
 #include "ui/keytable.h"
 
@@ -39,13 +40,23 @@ void PlayerMenu::open(QPoint globalPos) {
     };
     addAction({PlayerAction::TogglePause}, bar_.showsPause());
     addAction({PlayerAction::Rewind}, false);
+    addAction(kNextFrame, false)->setEnabled(model.loaded() && model.hasVideo());
+    addAction(kPreviousFrame, false)->setEnabled(model.loaded() && model.hasVideo());
     QAction *mute = addAction({PlayerAction::ToggleMute}, false);
     mute->setCheckable(true);
     mute->setChecked(model.muted());
     menu_->addSeparator();
-    //: The menu's last item; %1 is the runtime's version.
+    addAction(kSlower, false);
+    addAction(kFaster, false);
+    addAction(kToNormalSpeed, false)->setEnabled(playable && model.speed() != kNormalSpeed);
+    menu_->addSeparator();
+    addAction({PlayerAction::SaveStill}, false)->setEnabled(model.loaded() && model.hasVideo());
+    menu_->addSeparator();
+    //: The menu's item that opens the About box; %1 is the runtime's version.
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerMenu::showAbout);
+    // Whatever plays, the window can be closed.
+    addAction({PlayerAction::CloseWindow}, false)->setEnabled(true);
     menu_->popup(globalPos);
 }
 

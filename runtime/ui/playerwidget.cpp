@@ -44,11 +44,14 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     connect(&ring_, &BarFocus::moved, this, &PlayerWidget::onRingMoved);
     connect(&floating_, &FloatingBarPolicy::afterActionEnded, this, &PlayerWidget::followWindow);
     connect(&player_, &MoviePlayer::fullScreenRequested, this, &PlayerWidget::clickFullScreen);
+    // Closing is the window's, as its close button's is.
+    connect(&player_, &MoviePlayer::closeRequested, this, [this] { window()->close(); });
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
 
-    // The video area shows the message, the play overlay and the picture of sound.
+    // The video area shows the message, the notice, the play overlay and the picture of sound.
     const PlaybackModel &model = player_.model();
     connect(&model, &PlaybackModel::messageChanged, this, &PlayerWidget::onViewChanged);
+    connect(&model, &PlaybackModel::noticeChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::stateChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::stageChanged, this, &PlayerWidget::onViewChanged);
     connect(&model, &PlaybackModel::hasVideoChanged, this, &PlayerWidget::onViewChanged);

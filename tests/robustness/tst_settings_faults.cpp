@@ -12,13 +12,13 @@
 #include "desk.h"
 #include "deskprogram.h"
 #include "sessionbus.h"
+#include "smallfilesystem.h"
 #include "testmain.h"
 #include "told.h"
 #include "whatisat.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -35,52 +35,9 @@ enum class Fault { None, ReadOnly, Full, ConfigHomeIsFile, Fifo, Folder, Device 
 
 const QByteArray kSettings = "[General]\nvolume=40\nmuted=false\n";
 
-bool Run(const QString &program, const QStringList &args) {
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(desk::kAnswerBound) &&
-           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool WriteFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-// A small file system of the test's own at a folder (tmpfs), taken away with the test.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString &at, const char *size)
-        : at_(at) {
-        mounted_ =
-            Run(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                 QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), at});
-    }
-    ~SmallFileSystem() {
-        if (mounted_)
-            Run(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
-    }
-    bool mounted() const { return mounted_; }
-    bool makeReadOnly() {
-        return Run(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), at_});
-    }
-
-private:
-    QString at_;
-    bool mounted_ = false;
-};
-
-// Fills the file system of a folder to its last byte.
-bool Fill(const QString &folder) {
-    QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(1024, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    return filler.write("x", 1) <= 0;
 }
 
 } // namespace

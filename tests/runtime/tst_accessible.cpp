@@ -6,6 +6,7 @@
 #include "beside.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
+#include "picturesfolder.h"
 #include "player/settingsstore.h"
 #include "playerrig.h"
 #include "playersession.h"
@@ -445,6 +446,30 @@ private slots:
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kBarItems, kHangGuardMs);
         QCOMPARE_GE(Count(alert, QAccessible::ObjectHide), 1);
+    }
+
+    // A notice over the picture (here why a still could not be saved) is the alert child while
+    // it shows, and goes with it.
+    void aNoticeIsAnAlertWhileItShows() {
+        QTemporaryDir home;
+        QFile place(home.filePath(QStringLiteral("a file")));
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        QVERIFY(NamePicturesFolder(settings_->path(), place.fileName() + "/Pictures"));
+        Rig rig;
+        PauseAt5(rig);
+        QAccessibleInterface *control = Control(rig);
+        QCOMPARE(control->childCount(), AccessibleBar::kBarItems);
+        gEvents.clear();
+
+        rig.player().act({runtime::PlayerAction::SaveStill});
+        QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kItems, kHangGuardMs);
+        QAccessibleInterface *alert = control->child(AccessibleBar::kItems - 1);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QVERIFY(!rig.model().notice().isEmpty());
+        QCOMPARE(alert->text(QAccessible::Name), rig.model().notice());
+        QCOMPARE(Count(alert, QAccessible::ObjectShow), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kBarItems, kHangGuardMs);
+        QCOMPARE(Count(alert, QAccessible::ObjectHide), 1);
     }
 
     // Without a mouse: Tab goes into the bar and along it, then out; Space presses the button

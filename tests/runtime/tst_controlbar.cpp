@@ -60,8 +60,8 @@ QRect HostHotSpot(QSize size) {
 // The parts that can be left out, most needed first, then mute; the full-screen face is
 // always there.
 QList<std::pair<QString, QRect>> Parts(const BarLayout &l) {
-    return {{"play", l.playPause}, {"seek", l.seek},     {"elapsed", l.elapsed},
-            {"total", l.total},    {"volume", l.volume}, {"mute", l.mute}};
+    return {{"play", l.playPause}, {"seek", l.seek},     {"elapsed", l.elapsed}, {"total", l.total},
+            {"speed", l.speed},    {"volume", l.volume}, {"mute", l.mute}};
 }
 
 QStringList Shown(const BarLayout &l) {
@@ -277,16 +277,102 @@ private slots:
             QCOMPARE_GE(l.seek.width(), 30);
     }
 
-    // At every size from nothing up: the parts shown lie apart from each other and from the
-    // full-screen face and within the control; the shown ones that share the room left of the
-    // face are the most needed; and a part once shown stays as the control widens.
+    // While the movie does not play at its own speed, the speed takes its room right of the
+    // total time, from the seek bar; in a narrow bar it goes after the volume slider.
+    void theSpeedTakesItsRoomBesideTheTimes_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("host default")
+            << 480 << QStringList{"play", "seek", "elapsed", "total", "speed", "volume", "mute"};
+        QTest::newRow("just room for all")
+            << 283 << QStringList{"play", "seek", "elapsed", "total", "speed", "volume", "mute"};
+        QTest::newRow("volume slider goes first")
+            << 282 << QStringList{"play", "seek", "elapsed", "total", "speed", "mute"};
+        QTest::newRow("just room for the speed")
+            << 231 << QStringList{"play", "seek", "elapsed", "total", "speed", "mute"};
+        QTest::newRow("then the speed")
+            << 230 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+        QTest::newRow("then the total") << 196 << QStringList{"play", "seek", "elapsed", "mute"};
+    }
+    void theSpeedTakesItsRoomBesideTheTimes() {
+        QFETCH(int, width);
+        const BarLayout l = BarLayout::forSize({width, 286}, false, true);
+        QTEST(Shown(l), "shown");
+        QCOMPARE(l.fullScreen, HostHotSpot({width, 286}));
+        QCOMPARE_GE(l.seek.width(), 30);
+        if (!l.speed.isEmpty()) {
+            QCOMPARE_GT(l.speed.left(), l.total.right());
+            if (!l.volume.isEmpty())
+                QCOMPARE_LT(l.speed.right(), l.volume.left());
+            // Where the volume slider stays, the room is the seek bar's alone.
+            const BarLayout plain = BarLayout::forSize({width, 286});
+            QCOMPARE(l.elapsed, plain.elapsed);
+            if (!l.volume.isEmpty()) {
+                QCOMPARE(l.volume, plain.volume);
+                QCOMPARE(l.seek.width(), plain.seek.width() - (l.speed.width() + 4));
+            }
+        }
+    }
+
+    // The bar follows the model's speed: the label comes and goes with it, tells the speed in
+    // its tip and in its pixels, and the seek bar gives it its room and takes it back.
+    void showsTheSpeedWhileItIsNotNormal() {
+        runtime::PlaybackModel model;
+        model.setStage(runtime::PlaybackModel::Stage::Loaded);
+        model.setDuration(30);
+        ControlBar bar(model);
+        bar.setControlSize({480, 286});
+        const BarLayout normal = bar.layout();
+        QVERIFY(normal.speed.isEmpty());
+        QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
+
+        model.requestSpeed(1.5);
+        const BarLayout fast = bar.layout();
+        QVERIFY(!fast.speed.isEmpty());
+        QCOMPARE(fast.seek.right(), fast.total.left() - 5);
+        QCOMPARE(repaint.size(), 1);
+        QCOMPARE(bar.hitTest(fast.speed.center()), ControlBar::Part::Speed);
+        QCOMPARE(bar.toolTip(fast.speed.center()), QString::fromUtf8("Speed: 1.5\u00d7 ([/])"));
+        QVERIFY(!bar.available(ControlBar::Part::Speed));
+
+        // Its text, light on the bar's dark, within the label.
+        QImage shot(480, 286, QImage::Format_RGB32);
+        shot.fill(Qt::black);
+        {
+            QPainter p(&shot);
+            runtime::PaintControlBar(p, bar, runtime::OwnBarPalette());
+        }
+        int lit = 0;
+        for (int y = fast.speed.top(); y <= fast.speed.bottom(); ++y)
+            for (int x = fast.speed.left(); x <= fast.speed.right(); ++x)
+                lit += qGray(shot.pixel(x, y)) > 0x80;
+        QCOMPARE_GT(lit, 5);
+
+        model.requestSpeed(1);
+        QCOMPARE(bar.layout().speed, QRect());
+        QCOMPARE(bar.layout().seek, normal.seek);
+        QCOMPARE(repaint.size(), 2);
+    }
+
+    // At every size from nothing up, with the speed shown and without: the parts shown lie
+    // apart from each other and from the full-screen face and within the control; the shown
+    // ones that share the room left of the face are the most needed; and a part once shown
+    // stays as the control widens.
+    void partsNeverOverlap_data() {
+        QTest::addColumn<bool>("showsSpeed");
+        QTest::newRow("at normal speed") << false;
+        QTest::newRow("at another speed") << true;
+    }
     void partsNeverOverlap() {
-        const QStringList order{"play", "seek", "elapsed", "total", "volume"};
+        QFETCH(bool, showsSpeed);
+        QStringList order{"play", "seek", "elapsed", "total", "speed", "volume"};
+        if (!showsSpeed)
+            order.removeAll("speed");
         for (const int height : {286, 22, 10, 1}) {
             QStringList narrower;
             for (int width = 0; width <= 520; ++width) {
                 const QString where = QString("%1x%2").arg(width).arg(height);
-                const BarLayout l = BarLayout::forSize({width, height});
+                const BarLayout l = BarLayout::forSize({width, height}, false, showsSpeed);
                 QCOMPARE(l.fullScreen, HostHotSpot({width, height}));
                 QList<QRect> rects{l.fullScreen};
                 for (const auto &[name, rect] : Parts(l)) {

@@ -4,6 +4,7 @@
 // reports meet, step by step, in the orders the engine's threads can give them.
 
 #include "player/playbackmodel.h"
+#include "player/playbackspeed.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,30 +18,45 @@ using State = PlaybackModel::State;
 
 namespace {
 
-// Runs a script of steps on the volume and returns the volume shown after each. "a40" the user
-// asks for 40, "+5" steps up from what is shown, "r30" the engine reports 30, "t" the engine
-// has taken a request.
-QList<int> RunVolume(PlaybackModel &model, const QString &script) {
-    QList<int> shown;
+// A fact the user asks of the engine and the engine reports: how its requests, reports and
+// replies reach the model, and what the model shows of it.
+template <typename Value> struct AskedFact {
+    void (PlaybackModel::*request)(double);
+    void (PlaybackModel::*report)(double);
+    void (PlaybackModel::*taken)();
+    Value (PlaybackModel::*shown)() const;
+};
+
+const AskedFact<int> kVolume{&PlaybackModel::requestVolume, &PlaybackModel::reportVolume,
+                             &PlaybackModel::volumeTaken, &PlaybackModel::volume};
+const AskedFact<double> kSpeed{&PlaybackModel::requestSpeed, &PlaybackModel::reportSpeed,
+                               &PlaybackModel::speedTaken, &PlaybackModel::speed};
+
+// Runs a script of steps on a fact and returns what is shown after each. "a40" the user asks
+// for 40, "+5" steps up from what is shown, "r30" the engine reports 30, "t" the engine has
+// taken a request, "new" a new engine takes over.
+template <typename Value>
+QList<Value> Run(PlaybackModel &model, const AskedFact<Value> &fact, const QString &script) {
+    QList<Value> shown;
     for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
         const double value = step.mid(1).toDouble();
-        switch (step.at(0).unicode()) {
-        case 'a':
-            model.requestVolume(value);
-            break;
-        case '+':
-            model.requestVolume(model.volume() + value);
-            break;
-        case 'r':
-            model.reportVolume(value);
-            break;
-        case 't':
-            model.volumeTaken();
-            break;
-        }
-        shown << model.volume();
+        if (step == QLatin1String("new"))
+            model.forgetRequests();
+        else if (step.startsWith(u'a'))
+            (model.*fact.request)(value);
+        else if (step.startsWith(u'+'))
+            (model.*fact.request)((model.*fact.shown)() + value);
+        else if (step.startsWith(u'r'))
+            (model.*fact.report)(value);
+        else if (step == QLatin1String("t"))
+            (model.*fact.taken)();
+        shown << (model.*fact.shown)();
     }
     return shown;
+}
+
+QList<int> RunVolume(PlaybackModel &model, const QString &script) {
+    return Run(model, kVolume, script);
 }
 
 // The same for the pause, with the state shown after each step: "play" and "pause" are the
@@ -109,7 +125,8 @@ private slots:
         expect(false, 12);
     }
 
-    // A reset is a control with nothing loaded: the volume and mute the user chose stay.
+    // A reset is a control with nothing loaded: the volume and mute the user chose stay; the
+    // speed, which is the movie's, goes back to normal, and a notice about it goes.
     void resetKeepsTheSound() {
         PlaybackModel model;
         model.setStage(Stage::Loaded);
@@ -120,7 +137,13 @@ private slots:
         model.setMessage(QStringLiteral("x"));
         model.requestVolume(40);
         model.requestMuted(true);
+        model.requestSpeed(2);
+        model.setNotice(QStringLiteral("y"));
+        QSignalSpy speed(&model, &PlaybackModel::speedChanged);
         model.reset();
+        QVERIFY(model.notice().isEmpty());
+        QCOMPARE(model.speed(), 1.0);
+        QCOMPARE(speed.size(), 1);
         QCOMPARE(model.stage(), Stage::Unplayable);
         QCOMPARE(model.state(), State::NotStarted);
         QCOMPARE(model.position(), 0.0);
@@ -184,6 +207,79 @@ private slots:
         QFETCH(QString, script);
         PlaybackModel model;
         QTEST(RunVolume(model, script), "shown");
+    }
+
+    // The speed by the same rule. A request is held within the engine's range, and the first
+    // report of an engine handed on from a control that went away is the speed its movie
+    // played at.
+    void speedRequestsAndReportsMeet_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::newRow("a request shows at once, its report confirms it")
+            << "a1.5 r1.5 t" << QList<double>{1.5, 1.5, 1.5};
+        QTest::newRow("an older report while a request is outstanding is dropped")
+            << "a2 r1 t r2" << QList<double>{2, 2, 2, 2};
+        QTest::newRow("a report between two requests does not rewind the speed")
+            << "a1.1 a1.2 r1.1 t r1.2 t" << QList<double>{1.1, 1.2, 1.2, 1.2, 1.2, 1.2};
+        QTest::newRow("a handed-on engine's speed is taken")
+            << "a1 t new r2.5" << QList<double>{1, 1, 1, 2.5};
+        QTest::newRow("an engine gone with a request outstanding: its successor's speed holds")
+            << "a3 new r1.5" << QList<double>{3, 3, 1.5};
+        QTest::newRow("held within the range")
+            << "a9 t a0.1 t r-2 r100" << QList<double>{4, 4, 0.25, 0.25, 0.25, 4};
+        QTest::newRow("no number is no request") << "a2 t anan rnan" << QList<double>{2, 2, 2, 2};
+    }
+    void speedRequestsAndReportsMeet() {
+        QFETCH(QString, script);
+        PlaybackModel model;
+        QSignalSpy changed(&model, &PlaybackModel::speedChanged);
+        QTEST(Run(model, kSpeed, script), "shown");
+        // A signal means a change.
+        for (qsizetype i = 1; i < changed.size(); ++i)
+            QVERIFY(changed[i].at(0) != changed[i - 1].at(0));
+    }
+
+    // The speed ladder of the keys: rungs about 10 % apart from a quarter to four times the
+    // movie's speed, where steps stop; a step down undoes a step up, and a speed between rungs
+    // (one the desktop set) steps to the next rung that way.
+    void speedSteps_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<int>("rungs");
+        QTest::addColumn<double>("to");
+        QTest::newRow("one faster") << 1.0 << 1 << 1.1;
+        QTest::newRow("one slower") << 1.0 << -1 << 0.91;
+        QTest::newRow("four faster") << 1.0 << 4 << 1.5;
+        QTest::newRow("to twice as fast") << 1.0 << 7 << 2.0;
+        QTest::newRow("to half the speed") << 1.0 << -7 << 0.5;
+        QTest::newRow("no faster than the fastest") << 1.0 << 100 << 4.0;
+        QTest::newRow("no slower than the slowest") << 1.0 << -100 << 0.25;
+        QTest::newRow("at the fastest") << 4.0 << 1 << 4.0;
+        QTest::newRow("off the ladder, up") << 1.05 << 1 << 1.1;
+        QTest::newRow("off the ladder, down") << 1.05 << -1 << 1.0;
+        QTest::newRow("beyond the range") << 9.0 << -1 << 3.6;
+        QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << 1 << 1.1;
+    }
+    void speedSteps() {
+        QFETCH(double, from);
+        QFETCH(int, rungs);
+        QTEST(runtime::SpeedAfterSteps(from, rungs), "to");
+    }
+    void speedLadder() {
+        double speed = runtime::kSlowestSpeed;
+        int rungs = 0;
+        while (speed < runtime::kFastestSpeed) {
+            const double next = runtime::SpeedAfterSteps(speed, 1);
+            QCOMPARE_GE(next / speed, 1.05);
+            QCOMPARE_LE(next / speed, 1.16);
+            QCOMPARE(runtime::SpeedAfterSteps(next, -1), speed);
+            speed = next;
+            QVERIFY(++rungs < 100);
+        }
+        QCOMPARE(runtime::SpeedAfterSteps(runtime::kNormalSpeed, 0), 1.0);
+        QCOMPARE(runtime::SpeedText(1.5), QString::fromUtf8("1.5\u00d7"));
+        QCOMPARE(runtime::SpeedText(2), QString::fromUtf8("2\u00d7"));
+        QCOMPARE(runtime::SpeedText(0.25), QString::fromUtf8("0.25\u00d7"));
+        QCOMPARE(runtime::SpeedText(2.0 / 3), QString::fromUtf8("0.67\u00d7"));
     }
 
     // Mute by the same rule, and a new engine starts with nothing outstanding.

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
+#include "picturesfolder.h"
 #include "player/movieplayer.h"
 #include "player/settingsstore.h"
 #include "playercontrol.h"
@@ -51,6 +52,28 @@ bool IsRed(QRgb c) {
 
 bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+// The frames clip: five frames a second, red, green and blue in turn.
+constexpr double kFrameSeconds = 0.2;
+
+int FrameAt(double seconds) {
+    return int(std::lround(seconds / kFrameSeconds));
+}
+
+// The picture's colour beside its centre, clear of the play button over a paused movie.
+QRgb BesideTheCentre(Rig &rig) {
+    const QPoint at = rig.bar().layout().video.center() - QPoint(60, 50);
+    return PixelAt(rig.widget().grab().toImage(), at);
+}
+
+// Whether a colour is that of a frame of the frames clip.
+bool IsFrameColour(QRgb c, int frame) {
+    const int primary[] = {qRed(c), qGreen(c), qBlue(c)};
+    for (int i = 0; i < 3; ++i)
+        if ((primary[i] > 200) != (i == frame % 3) || (primary[i] > 200 ? false : primary[i] > 60))
+            return false;
+    return true;
 }
 
 // Whether every pixel of a frame carries the opaque alpha its format promises. A window whose
@@ -476,6 +499,181 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().muted());
+    }
+
+    // . and , pause and step one frame on or back, paused or playing: the position is the new
+    // frame's time exactly and the picture is that frame's, and the movie never shows as playing
+    // on the way.
+    void stepsFrameByFrame_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("the next frame") << false << ".";
+        QTest::newRow("three frames on") << false << "...";
+        QTest::newRow("the frame before") << false << ",";
+        QTest::newRow("there and back") << false << ".,";
+        QTest::newRow("two frames back") << false << ",,";
+        QTest::newRow("from playing") << true << ".";
+    }
+    void stepsFrameByFrame() {
+        QFETCH(bool, playing);
+        QFETCH(QString, keys);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        const runtime::PlaybackModel &model = rig.model();
+        if (!playing) {
+            rig.player().act({runtime::PlayerAction::Pause});
+            rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - 20 * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        }
+        QSignalSpy states(&model, &runtime::PlaybackModel::stateChanged);
+        int frame = FrameAt(model.position());
+        for (const QChar key : keys) {
+            const bool next = key == u'.';
+            QTest::keyClick(rig.control->window(), next ? Qt::Key_Period : Qt::Key_Comma);
+            QVERIFY(model.paused());
+            if (playing) {
+                // Wherever the movie had got to, it comes to rest on a frame, on its time. It may
+                // be seen at rest twice, on the frame it paused on and on the next: waited for
+                // until it is first, not checked again.
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return qAbs(model.position() - FrameAt(model.position()) * kFrameSeconds) <
+                                   1e-3 &&
+                               IsFrameColour(BesideTheCentre(rig), FrameAt(model.position()));
+                    },
+                    kHangGuardMs));
+                continue;
+            }
+            frame += next ? 1 : -1;
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - frame * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), frame), kHangGuardMs);
+        }
+        // What the engine reports in the while is in once it has answered a request made after
+        // the steps.
+        rig.player().act({runtime::PlayerAction::SlideVolume, 40});
+        QTRY_COMPARE_WITH_TIMEOUT(model.volume(), 40, kHangGuardMs);
+        if (!playing)
+            QCOMPARE_LT(qAbs(model.position() - frame * kFrameSeconds), 1e-3);
+        QCOMPARE(model.state(), runtime::PlaybackModel::State::Paused);
+        for (const QList<QVariant> &state : states)
+            QCOMPARE(state.at(0).value<runtime::PlaybackModel::State>(),
+                     runtime::PlaybackModel::State::Paused);
+    }
+
+    // S saves the picture shown at the video's own size into the desktop's Pictures folder,
+    // named after the movie and the moment; a notice over the picture says where for a few
+    // seconds, and a second still of the moment goes beside the first. A Pictures folder that
+    // cannot be made gets a notice of why, and no file.
+    void savesThePictureShown_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("into the Pictures folder") << true;
+        QTest::newRow("a Pictures folder that cannot be made") << false;
+    }
+    void savesThePictureShown() {
+        QFETCH(bool, writable);
+        QTemporaryDir home;
+        QFile place(home.filePath(QStringLiteral("a file")));
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        const QString pictures = writable ? home.filePath(QStringLiteral("My Pictures"))
+                                          : place.fileName() + QStringLiteral("/Pictures");
+        QVERIFY(NamePicturesFolder(settings_->path(), pictures));
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        rig.player().act({runtime::PlayerAction::Pause});
+        rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+        QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        QVERIFY(rig.model().notice().isEmpty());
+        const QPoint onTheNotice(rig.bar().layout().video.center().x(),
+                                 rig.bar().layout().video.top() + 12);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        QTest::keyClick(rig.control->window(), Qt::Key_S);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+        const QString name = QStringLiteral("frames 0-00-04.000.png");
+        if (!writable) {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Cannot save the picture: the folder %1 cannot be made.")
+                         .arg(pictures));
+            QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{"a file"});
+        } else {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Picture saved as \"%1\" in %2").arg(name, pictures));
+            const QImage still(QDir(pictures).filePath(name), "PNG");
+            QCOMPARE(still.size(), QSize(160, 120));
+            for (const QPoint at : {QPoint(0, 0), QPoint(80, 60), QPoint(159, 119)})
+                QVERIFY(IsFrameColour(still.pixel(at), 20));
+        }
+        // Over the picture, and the movie stays as it was.
+        QVERIFY(!IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+        QVERIFY(rig.model().message().isEmpty());
+        QVERIFY(rig.model().paused());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().notice().isEmpty(), kHangGuardMs);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        if (writable) {
+            QTest::keyClick(rig.control->window(), Qt::Key_S);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+            QVERIFY2(rig.model().notice().contains("frames 0-00-04.000 (2).png"),
+                     qPrintable(rig.model().notice()));
+            QCOMPARE(QDir(pictures).entryList(QDir::Files).size(), 2);
+        }
+    }
+
+    // The speed the keys set lasts for the movie: the control that replaces this one on the
+    // same file (the full-screen switch) plays on at it, with the engine handed across; another
+    // file, in a new control or in this one, starts at the movie's own speed.
+    void theSpeedLastsForTheMovie_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("the same file in the next control") << "switch" << 1.5;
+        QTest::newRow("another file in the next control") << "other" << 1.0;
+        QTest::newRow("another file in this control") << "reload" << 1.0;
+    }
+    void theSpeedLastsForTheMovie() {
+        QFETCH(QString, next);
+        QFETCH(double, speed);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *keys = rig.control->window();
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        QCOMPARE(rig.model().speed(), 1.5);
+        QTest::keyClick(keys, Qt::Key_BracketLeft);
+        QCOMPARE(rig.model().speed(), 1.3);
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QCOMPARE(rig.model().speed(), 1.0);
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        // What the engine reports from now on is its own speed: the one asked for.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), 1.5);
+
+        const QString other = beside::Fixture("blue.flv");
+        if (next == u"reload") {
+            rig.load(PlayerUrl(other));
+        } else {
+            rig.replaceControl();
+            rig.load(PlayerUrl(next == u"switch" ? beside::Fixture("red.flv") : other));
+        }
+        // The engine's first reports are in once the movie moves.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), speed);
+        if (next == u"reload") {
+            // The engine this control kept plays the new file at its own speed: the next
+            // control, handed the engine, finds it so.
+            rig.replaceControl();
+            rig.load(PlayerUrl(other));
+            QVERIFY(rig.advances());
+            QCOMPARE(rig.model().speed(), 1.0);
+        }
     }
 
     void reportsWhatItCannotPlay_data() {
@@ -1266,18 +1464,30 @@ private slots:
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
+        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
+                                     "Slower", "Faster", "Normal speed", "-", "Save the picture",
+                                     "-", "About Kestrow Player 10.0", "Quit"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", ""}));
+        QCOMPARE(keys, (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "",
+                                    "S", "", "", "Ctrl+Q"}));
+        const auto item = [&](const QString &text) {
+            return menu->actions().at(texts.indexOf(text));
+        };
+        // At the movie's own speed there is no going back to it.
+        QVERIFY(!item("Normal speed")->isEnabled());
 
-        menu->actions().at(2)->trigger();
+        item("Mute")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
+        item("Faster")->trigger();
+        QCOMPARE(rig.model().speed(), 1.1);
+        item("Next frame")->trigger();
+        QVERIFY(rig.model().paused());
         menu->close();
 
-        menu->actions().at(4)->trigger();
+        item("About Kestrow Player 10.0")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(VisibleMessageBox(), kHangGuardMs);
         QPointer<QMessageBox> about = VisibleMessageBox();
         QVERIFY(about->text().contains("Kestrow Player 10.0"));
@@ -1285,6 +1495,28 @@ private slots:
         QVERIFY(about->text().contains("GPL-3.0-or-later"));
         about->close();
         QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
+
+        // Quit closes the window the control is in.
+        QVERIFY(rig.owner.isVisible());
+        item("Quit")->trigger();
+        QVERIFY(!rig.owner.isVisible());
+    }
+
+    // Ctrl+Q and Ctrl+W close the window the control is in, as the desktop's keys for closing.
+    void theClosingKeysCloseTheWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    }
+    void theClosingKeysCloseTheWindow() {
+        QFETCH(int, key);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QSignalSpy closed(&rig.player(), &runtime::MoviePlayer::closeRequested);
+        QTest::keyClick(rig.control->window(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!rig.owner.isVisible());
     }
 
     // Absurd sizes leave parts of the bar out but never stop playback or crash.
