@@ -1,6 +1,8 @@
 #include "playercontrol.h"
 
-#include "playerwidget.h"
+#include "desktop/playerondesktop.h"
+#include "playersession.h"
+#include "ui/playerwidget.h"
 
 #include <QMetaType>
 
@@ -42,8 +44,14 @@ platform::InvokeResult WrongArguments(const char *member, const char *expected) 
 } // namespace
 
 PlayerControl::PlayerControl(RuntimeVersion version, QWidget *owner)
-    : version_(version)
-    , widget_(new PlayerWidget(version, owner)) {
+    : version_(version) {
+    // The session's parts are handed down: nothing below the control looks the session up.
+    PlayerSession *session = PlayerSession::instance();
+    widget_ =
+        new PlayerWidget(version, session ? session->playerServices() : PlayerServices{}, owner);
+    if (session)
+        new PlayerOnDesktop(widget_->player(), *widget_, session->mediaControls(),
+                            session->screenAwake());
     widget_->hide();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/runtimeversion.h"
 #include "facts.h"
 #include "olecontrol.h"
-#include "runtimeversion.h"
 
 #include <QPointer>
 

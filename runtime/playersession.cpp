@@ -1,9 +1,12 @@
 #include "playersession.h"
 
-#include "engineshelf.h"
-#include "loudnessmemory.h"
-#include "mprisservice.h"
-#include "screenawake.h"
+#include "desktop/mprisservice.h"
+#include "desktop/screenawake.h"
+#include "engine/engineshelf.h"
+#include "engine/renderchoice.h"
+#include "player/loudnessmemory.h"
+#include "player/movieplayer.h"
+#include "player/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,16 +22,18 @@ PlayerSession *PlayerSession::instance() {
 
 PlayerSession::PlayerSession(QObject *parent)
     : QObject(parent)
+    , settings_(std::make_unique<SettingsStore>())
     , engines_(std::make_unique<EngineShelf>())
-    , loudness_(std::make_unique<LoudnessMemory>())
+    , loudness_(std::make_unique<LoudnessMemory>(*settings_))
     , screenAwake_(std::make_unique<ScreenAwake>())
-    , mediaControls_(std::make_unique<MprisService>()) {}
+    , mediaControls_(std::make_unique<MprisService>()) {
+    UseRendererSetting(settings_->value(Setting::Renderer));
+}
 
 PlayerSession::~PlayerSession() = default;
 
-void PlayerSession::rememberAudioOutput(const QString &output) {
-    if (!output.isEmpty() && output != QLatin1String("null"))
-        audioOutput_ = output;
+PlayerServices PlayerSession::playerServices() {
+    return {engines_.get(), loudness_.get()};
 }
 
 } // namespace runtime

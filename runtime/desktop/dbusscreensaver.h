@@ -1,6 +1,6 @@
 #pragma once
 
-#include "awakeroute.h"
+#include "desktop/awakeroute.h"
 
 #include <QDBusConnection>
 

@@ -1,8 +1,9 @@
-#include "mprisplayeradaptor.h"
+#include "desktop/mprisplayeradaptor.h"
 
-#include "movieplayer.h"
-#include "mprisservice.h"
-#include "regularfile.h"
+#include "base/regularfile.h"
+#include "desktop/mprisservice.h"
+#include "player/movieplayer.h"
+#include "player/playbackspeed.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -16,15 +17,11 @@ namespace {
 
 constexpr double kMicroseconds = 1e6;
 
-// Far beyond any movie's length, and far enough inside qlonglong's range in microseconds
-// that sums and differences of such times cannot overflow.
-constexpr double kLongestSeconds = 1e12;
+constexpr double kLongestSeconds = PlaybackModel::kLongestSeconds;
 
+// The model's times are finite and at most kLongestSeconds, which fits in microseconds.
 qlonglong ToMicroseconds(double seconds) {
-    if (!std::isfinite(seconds))
-        return 0;
-    return qlonglong(
-        std::llround(std::clamp(seconds, -kLongestSeconds, kLongestSeconds) * kMicroseconds));
+    return qlonglong(std::llround(seconds * kMicroseconds));
 }
 
 // The file's URL from the bytes of its name, so that a name that is not UTF-8 names the
@@ -58,15 +55,34 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     const MoviePlayer *player = service_.player();
     if (!player)
         return {};
-    const QString &path = player->model().videoPath();
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(service_.trackId())},
-        {QStringLiteral("xesam:title"), DisplayName(path)},
+        {QStringLiteral("xesam:title"), player->model().videoName()},
         {QStringLiteral("xesam:url"), FileUrl(player->model().videoLocalName())},
     };
     if (const double duration = player->model().duration(); duration > 0)
         metadata.insert(QStringLiteral("mpris:length"), ToMicroseconds(duration));
     return metadata;
+}
+
+double MprisPlayerAdaptor::rate() const {
+    const MoviePlayer *player = service_.player();
+    return player ? player->model().speed() : kNormalSpeed;
+}
+
+void MprisPlayerAdaptor::setRate(double rate) {
+    if (rate == 0)
+        act({PlayerAction::Pause});
+    else
+        act({PlayerAction::SetSpeed, rate});
+}
+
+double MprisPlayerAdaptor::minimumRate() const {
+    return kSlowestSpeed;
+}
+
+double MprisPlayerAdaptor::maximumRate() const {
+    return kFastestSpeed;
 }
 
 double MprisPlayerAdaptor::volume() const {
@@ -76,8 +92,7 @@ double MprisPlayerAdaptor::volume() const {
 
 // A run of the desktop's changes is one gesture, remembered once it settles.
 void MprisPlayerAdaptor::setVolume(double volume) {
-    if (MoviePlayer *player = service_.player(); player && std::isfinite(volume))
-        player->setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    act({PlayerAction::SlideVolume, volume * 100});
 }
 
 qlonglong MprisPlayerAdaptor::position() const {
@@ -90,31 +105,30 @@ void MprisPlayerAdaptor::Next() {}
 void MprisPlayerAdaptor::Previous() {}
 
 void MprisPlayerAdaptor::Pause() {
-    act(&MoviePlayer::pause);
+    act({PlayerAction::Pause});
 }
 
 void MprisPlayerAdaptor::PlayPause() {
-    act(&MoviePlayer::togglePause);
+    act({PlayerAction::TogglePause});
 }
 
 void MprisPlayerAdaptor::Stop() {
-    act(&MoviePlayer::stop);
+    act({PlayerAction::Stop});
 }
 
 void MprisPlayerAdaptor::Play() {
-    act(&MoviePlayer::play);
+    act({PlayerAction::Play});
 }
 
-void MprisPlayerAdaptor::act(void (MoviePlayer::*action)()) {
+void MprisPlayerAdaptor::act(const Action &action) {
     if (MoviePlayer *player = service_.player())
-        (player->*action)();
+        player->act(action);
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
     // Any offset is defined: one past either end seeks to that end.
-    if (MoviePlayer *player = service_.player())
-        player->seekBy(
-            std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds));
+    act({PlayerAction::SeekBy,
+         std::clamp(double(Offset) / kMicroseconds, -kLongestSeconds, kLongestSeconds)});
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position) {
@@ -123,7 +137,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong P
     if (!player || TrackId != service_.trackId() || Position < 0 ||
         Position > ToMicroseconds(player->model().duration()))
         return;
-    player->seekTo(double(Position) / kMicroseconds);
+    player->act({PlayerAction::SeekTo, double(Position) / kMicroseconds});
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString &, const QDBusMessage &message) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/action.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -21,8 +23,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(bool CanGoNext READ canGoElsewhere)
     Q_PROPERTY(bool CanGoPrevious READ canGoElsewhere)
     Q_PROPERTY(bool CanPlay READ canControl)
@@ -35,9 +37,12 @@ public:
 
     // "Playing", "Paused" or "Stopped" (nothing playable, or stopped).
     QString playbackStatus() const;
-    // The player plays at normal speed only.
-    double rate() const { return 1.0; }
-    void setRate(double) {}
+    // How fast the movie plays, 1.0 its own speed. A rate of 0 pauses, as the protocol asks;
+    // one outside the range plays at its nearer end.
+    double rate() const;
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     // The track id, the length once known, the file's name as title and its URL.
     QVariantMap metadata() const;
     // The control's volume, 0.0 to 1.0.
@@ -65,8 +70,8 @@ signals:
     void Seeked(qlonglong Position);
 
 private:
-    // Does action on the control described, if any.
-    void act(void (MoviePlayer::*action)());
+    // Sends action to the player described, if any.
+    void act(const Action &action);
 
     const MprisService &service_;
 };

@@ -1,7 +1,8 @@
-#include "mprisrootadaptor.h"
+#include "desktop/mprisrootadaptor.h"
 
+#include "desktop/mprisservice.h"
 #include "facts.h"
-#include "mprisservice.h"
+#include "player/movieplayer.h"
 
 #include <QWidget>
 
@@ -41,7 +42,8 @@ void MprisRootAdaptor::Raise() {
 }
 
 void MprisRootAdaptor::Quit() {
-    // CanQuit is false: the desktop has no business closing the player.
+    if (MoviePlayer *player = service_.player())
+        player->act({PlayerAction::CloseWindow});
 }
 
 } // namespace runtime

@@ -8,7 +8,8 @@ namespace runtime {
 class MprisService;
 
 // The player as the desktop names it (the MPRIS interface org.mpris.MediaPlayer2): what it
-// is called, which desktop entry is its own, what it can open, and raising its window.
+// is called, which desktop entry is its own, what it can open, and raising and closing its
+// window.
 class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -23,8 +24,8 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
 public:
     MprisRootAdaptor(const MprisService &service, QObject *object);
 
-    // The window is the user's to close.
-    bool canQuit() const { return false; }
+    // Quitting closes the window the movie plays in, as Ctrl+Q does.
+    bool canQuit() const { return true; }
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const;

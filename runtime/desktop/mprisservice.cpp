@@ -1,9 +1,9 @@
-#include "mprisservice.h"
+#include "desktop/mprisservice.h"
 
+#include "desktop/mprisplayeradaptor.h"
+#include "desktop/mprisrootadaptor.h"
 #include "desktopsession.h"
-#include "movieplayer.h"
-#include "mprisplayeradaptor.h"
-#include "mprisrootadaptor.h"
+#include "player/movieplayer.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -56,6 +56,7 @@ void MprisService::follow(MoviePlayer *player, QWidget *view) {
     connect(&model, &PlaybackModel::stageChanged, this, &MprisService::scheduleUpdate);
     connect(&model, &PlaybackModel::stateChanged, this, &MprisService::scheduleUpdate);
     connect(&model, &PlaybackModel::volumeChanged, this, &MprisService::scheduleUpdate);
+    connect(&model, &PlaybackModel::speedChanged, this, &MprisService::scheduleUpdate);
     connect(&model, &PlaybackModel::durationChanged, this, &MprisService::scheduleUpdate);
     connect(&model, &PlaybackModel::videoChanged, this, &MprisService::scheduleUpdate);
     connect(&model, &PlaybackModel::jumped, this, [this, player](double seconds) {
@@ -154,6 +155,7 @@ void MprisService::announce(bool newTrack) {
         {QStringLiteral("PlaybackStatus"), player_->playbackStatus()},
         {QStringLiteral("Metadata"), player_->metadata()},
         {QStringLiteral("Volume"), player_->volume()},
+        {QStringLiteral("Rate"), player_->rate()},
     };
     QVariantMap changed;
     for (auto it = now.begin(); it != now.end(); ++it) {

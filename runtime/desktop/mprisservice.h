@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include "movieplayer.h"
+#include "player/movieplayer.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "screenawake.h"
+#include "desktop/screenawake.h"
 
-#include "dbusscreensaver.h"
-#include "desktoplog.h"
+#include "desktop/dbusscreensaver.h"
+#include "desktop/desktoplog.h"
+#include "desktop/waylandidleinhibit.h"
+#include "desktop/x11screensaver.h"
 #include "desktopsession.h"
-#include "waylandidleinhibit.h"
-#include "x11screensaver.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "waylandidleinhibit.h"
+#include "desktop/waylandidleinhibit.h"
 
-#include "desktoplog.h"
+#include "desktop/desktoplog.h"
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 

@@ -1,6 +1,6 @@
-#include "x11screensaver.h"
+#include "desktop/x11screensaver.h"
 
-#include "desktoplog.h"
+#include "desktop/desktoplog.h"
 
 #include <QGuiApplication>
 

@@ -4,10 +4,10 @@
 #include "Unit1.h"
 #include "beside.h"
 #include "errors.h"
-#include "facts.h"
 #include "modalanswerer.h"
 #include "shownform.h"
 #include "testmain.h"
+#include "title.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -54,7 +54,7 @@ private slots:
     void designSettings() {
         TForm1 form;
         QCOMPARE(form.size(), QSize(480, 286));
-        QCOMPARE(form.windowTitle(), QString::fromUtf8(facts::kTitle));
+        QCOMPARE(form.windowTitle(), QString::fromUtf8(kTitle));
         QCOMPARE(form.SpeedButton1->text(), QStringLiteral("Open FLV file..."));
         QVERIFY(form.SpeedButton1->font().bold());
         QCOMPARE(form.SpeedButton1->size(), QSize(145, 41));
@@ -283,7 +283,7 @@ private slots:
         // The window holds no control, and the layout and a new resize know it.
         QVERIFY(form->PlayerCreated);
         QVERIFY(!form->FlashPlayer);
-        QCOMPARE(form->windowTitle(), QString::fromUtf8(facts::kTitle));
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(kTitle));
         form->resize(300, 200);
         QTRY_COMPARE(form->size(), QSize(300, 200));
 

@@ -6,9 +6,9 @@
 #include "Unit1.h"
 #include "application.h"
 #include "beside.h"
-#include "facts.h"
 #include "markingprogram.h"
 #include "modalanswerer.h"
+#include "title.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -29,7 +29,6 @@
 
 namespace {
 
-using facts::kTitle;
 constexpr char kInstaller[] = "install_flash_player_10_active_x.exe";
 // How long a started program may take to run to its end on a loaded machine.
 constexpr int kProgramBound = 30000;

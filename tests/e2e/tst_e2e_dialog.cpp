@@ -5,8 +5,8 @@
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
-#include "facts.h"
 #include "testmain.h"
+#include "title.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,7 +16,6 @@ using desk::Platform;
 
 namespace {
 
-using facts::kTitle;
 // Typing a path failed now and then, so once is not enough to show that it works.
 constexpr int kTypedPathRuns = 10;
 

@@ -4,6 +4,8 @@
 // SIGINT and SIGHUP each close it as closing its window does, with status 0. A second request
 // while it ends, with a player that takes long to be torn down, ends it at once with the status
 // a shell gives a program the signal killed. (Storms of requests are in the robustness tests.)
+// A person ends it with the desktop's keys for closing too, Ctrl+Q and Ctrl+W, in a window and
+// in full screen.
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -51,6 +53,41 @@ private slots:
             desk::kPictureBound);
 
         QCOMPARE(::kill(pid_t(program.Pid()), signal), 0);
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
+    }
+
+    void endsOnTheClosingKeys_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("fullScreen");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "Ctrl+Q") << QStringLiteral("ctrl+q") << false;
+            desk::Row(platform, "Ctrl+W") << QStringLiteral("ctrl+w") << false;
+            desk::Row(platform, "Ctrl+Q in full screen") << QStringLiteral("ctrl+q") << true;
+        }
+    }
+    void endsOnTheClosingKeys() {
+        QFETCH(Platform, platform);
+        QFETCH(QString, keys);
+        QFETCH(bool, fullScreen);
+        Desk &desk = Desk::Of(platform);
+        QVERIFY2(desk.unavailable().isEmpty(), qPrintable(desk.unavailable()));
+        desk::Program program(desk);
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(desk::PictureCentre(desk.clientGeometry(window))), Qt::red),
+            desk::kPictureBound);
+        if (fullScreen) {
+            desk.click(desk::FullScreenButton(desk.clientGeometry(window)));
+            QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+            QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(),
+                                      desk::kWindowBound);
+        }
+        desk.activate(window);
+        desk.key(keys);
         QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.Process().exitCode(), 0);

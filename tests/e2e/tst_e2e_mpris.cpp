@@ -2,8 +2,9 @@
 // screen with a window manager and on a Wayland compositor, with a private session bus; what
 // a panel reads and does through the bus (MPRIS) matches what the screen shows, the service
 // names the desktop entry the build installs, stays through the full-screen switch and goes
-// with the program, the keyboard's media keys drive the movie, and the volume the user chose
-// holds across the switch and a new start.
+// with the program (or ends it, on the panel's Quit), the keyboard's media keys drive the movie,
+// the volume the user chose holds across the switch and a new start, and the speed is the panel's
+// rate.
 
 #include "beside.h"
 #include "desk.h"
@@ -63,6 +64,24 @@ bool Shows(Desk &desk, const QString &window, const QColor &colour, bool fullScr
                       colour);
 }
 
+// Whether a part of the screen holds text in the bar's text colour.
+bool HoldsText(Desk &desk, const QRect &area) {
+    const QImage shot = desk.capture(area);
+    int text = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            text += desk::Near(shot.pixelColor(x, y), desk::kBarText, 24);
+    return text >= 5;
+}
+
+// Whether the bar shows the speed: text where its label lies, and the total time moved left for
+// it, where at normal speed the seek bar's groove lies (with no handle there near the start).
+bool ShowsSpeed(Desk &desk, const QString &window) {
+    const QRect client = desk.clientGeometry(window);
+    return HoldsText(desk, desk::TotalTimeBesideTheSpeed(client)) &&
+           HoldsText(desk, desk::SpeedLabel(client));
+}
+
 // What the service signals, as a panel hears it.
 class Listener : public QObject {
     Q_OBJECT
@@ -74,6 +93,13 @@ public:
     int ChangesOf(const QString &property) const {
         return int(std::count_if(changes.begin(), changes.end(),
                                  [&](const QVariantMap &c) { return c.contains(property); }));
+    }
+    // The last value heard of a property; invalid before any.
+    QVariant LastOf(const QString &property) const {
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+            if (it->contains(property))
+                return it->value(property);
+        return {};
     }
 
 public slots:
@@ -121,14 +147,17 @@ private:
         call.setArguments(args);
         return bus_.connection().call(call);
     }
-    bool SetVolume(const desk::Program &program, double volume) {
+    bool Set(const desk::Program &program, const char *name, double value) {
         QDBusMessage set = QDBusMessage::createMethodCall(
             ServiceOf(program), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Set"));
-        set << kPlayer << QStringLiteral("Volume")
-            << QVariant::fromValue(QDBusVariant(QVariant(volume)));
+        set << kPlayer << QLatin1String(name) << QVariant::fromValue(QDBusVariant(QVariant(value)));
         return bus_.connection().call(set).type() == QDBusMessage::ReplyMessage;
     }
+    bool SetVolume(const desk::Program &program, double volume) {
+        return Set(program, "Volume", volume);
+    }
+    double Rate(const desk::Program &program) { return Player(program, "Rate").toDouble(); }
     // Starts listening to the program's signals; false when the bus would not let us.
     bool Listen(const desk::Program &program) {
         listener_.changes.clear();
@@ -174,7 +203,7 @@ private slots:
         QVERIFY(entry.fileName().endsWith(QLatin1String(".desktop")));
         QCOMPARE(root("DesktopEntry").toString(), QFileInfo(entry).completeBaseName());
         QCOMPARE(root("CanRaise").toBool(), true);
-        QCOMPARE(root("CanQuit").toBool(), false);
+        QCOMPARE(root("CanQuit").toBool(), true);
         QCOMPARE(root("HasTrackList").toBool(), false);
         QCOMPARE(root("SupportedUriSchemes").toStringList(), QStringList{QStringLiteral("file")});
         QCOMPARE(root("SupportedMimeTypes").toStringList(),
@@ -193,6 +222,8 @@ private slots:
         QVERIFY(metadata.value(QStringLiteral("mpris:trackid")).canConvert<QDBusObjectPath>());
 
         QCOMPARE(Player(program, "Rate").toDouble(), 1.0);
+        QCOMPARE(Player(program, "MinimumRate").toDouble(), 0.25);
+        QCOMPARE(Player(program, "MaximumRate").toDouble(), 4.0);
         QCOMPARE(Player(program, "Volume").toDouble(), 1.0);
         for (const char *name : {"CanPlay", "CanPause", "CanSeek", "CanControl"})
             QVERIFY2(Player(program, name).toBool(), name);
@@ -329,6 +360,80 @@ private slots:
 
         QVERIFY(program.Close(window));
         QTRY_VERIFY_WITH_TIMEOUT(!bus_.hasName(ServiceOf(program)), desk::kAnswerBound);
+    }
+
+    // The movie's speed is the panel's rate: the keys change it and the panel hears of it, the
+    // panel sets it and the bar shows it, the full-screen switch keeps it, and a rate of 0
+    // pauses.
+    void theSpeedIsTheRate_data() { desk::PlatformRows(); }
+    void theSpeedIsTheRate() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(OnTheBus(program));
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, Red), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kWindowBound);
+        QVERIFY(Listen(program));
+        QVERIFY(!ShowsSpeed(desk, window));
+        desk.activate(window);
+
+        for (int step = 0; step < 4; ++step)
+            desk.key(QStringLiteral("bracketright"));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 1.5, desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(listener_.LastOf(QStringLiteral("Rate")), QVariant(1.5),
+                                  desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsSpeed(desk, window), desk::kPictureBound);
+        desk.key(QStringLiteral("bracketleft"));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 1.3, desk::kAnswerBound);
+        desk.key(QStringLiteral("BackSpace"));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 1.0, desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(listener_.LastOf(QStringLiteral("Rate")), QVariant(1.0),
+                                  desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!ShowsSpeed(desk, window), desk::kPictureBound);
+
+        // Set by the panel, and held within the range.
+        QVERIFY(Set(program, "Rate", 2.0));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 2.0, desk::kAnswerBound);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsSpeed(desk, window), desk::kPictureBound);
+        QVERIFY(Set(program, "Rate", 10.0));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 4.0, desk::kAnswerBound);
+        QVERIFY(Set(program, "Rate", 2.0));
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 2.0, desk::kAnswerBound);
+
+        // The next control plays the movie on at that speed.
+        desk.click(desk::FullScreenButton(desk.clientGeometry(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            Metadata(program).value(QStringLiteral("mpris:trackid")),
+            QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kestrow/track/2"))),
+            desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Playing"), desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(Rate(program), 2.0, desk::kAnswerBound);
+
+        QVERIFY(Set(program, "Rate", 0.0));
+        QTRY_COMPARE_WITH_TIMEOUT(Status(program), QStringLiteral("Paused"), desk::kAnswerBound);
+        QCOMPARE(Rate(program), 2.0);
+        QTRY_VERIFY_WITH_TIMEOUT(Shows(desk, window, PausedMark, true), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
+        QVERIFY(program.Close(window));
+    }
+
+    // The panel's Quit closes the window, which ends the program.
+    void quitEndsTheProgram_data() { desk::PlatformRows(); }
+    void quitEndsTheProgram() {
+        QFETCH(Platform, platform);
+        Desk &desk = Desk::Of(platform);
+        desk::Program program(desk, OnTheClip());
+        QVERIFY(!program.Window().isEmpty());
+        QVERIFY(OnTheBus(program));
+        const QDBusMessage quit = bus_.connection().call(QDBusMessage::createMethodCall(
+            ServiceOf(program), kPath, kRoot, QStringLiteral("Quit")));
+        QCOMPARE(quit.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(program.Process().waitForFinished(desk::kWindowBound));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
     }
 
     // The media keys on the keyboard, with the window focused.

@@ -6,9 +6,9 @@
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
-#include "facts.h"
 #include "running.h"
 #include "testmain.h"
+#include "title.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -18,12 +18,6 @@
 
 using desk::Desk;
 using desk::Platform;
-
-namespace {
-
-using facts::kTitle;
-
-} // namespace
 
 class TestE2EOpen : public QObject {
     Q_OBJECT

@@ -6,8 +6,8 @@
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
-#include "facts.h"
 #include "testmain.h"
+#include "title.h"
 #include "xscreen.h"
 
 #include <QDir>
@@ -29,7 +29,6 @@ using desk::Platform;
 
 namespace {
 
-using facts::kTitle;
 constexpr char kText[] = "Install Flash ActiveX 10.";
 
 // A stand-in for the installer that leaves its argument count in a mark file.

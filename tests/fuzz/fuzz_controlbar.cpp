@@ -2,9 +2,9 @@
 // formatted, the layout keeps its parts apart, and every question the bar answers about a
 // point is defined (the sanitizers report any overflow).
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "playbackmodel.h"
+#include "player/playbackmodel.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     model.setDuration(duration);
     model.setPosition(seconds);
     model.setBuffered(AnyTime(input));
-    model.setVolume(AnyInt(input));
+    model.reportVolume(AnyInt(input));
     while (input.remaining_bytes() > 0) {
         const QPoint point(AnyInt(input), AnyInt(input));
         bar.toolTip(point);

@@ -1,7 +1,7 @@
 // The player movie reader over any text: it either gives settings within their ranges or
 // says why the file is not a movie of ours.
 
-#include "playermovie.h"
+#include "player/playermovie.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // current folder and the install folder, the player finds the same files by the same bytes.
 
 #include "Unit1.h"
-#include "playerurl.h"
+#include "player/playerurl.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

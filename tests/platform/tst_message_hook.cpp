@@ -5,8 +5,8 @@
 #include "application.h"
 #include "errors.h"
 #include "eventspy.h"
-#include "facts.h"
 #include "testmain.h"
+#include "title.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -252,7 +252,7 @@ private slots:
         QTest::mouseClick(nest.Window(), Qt::LeftButton, {}, QPoint(70, 70));
 
         QCOMPARE(shown, QStringLiteral("The hook failed."));
-        QCOMPARE(title, QString::fromUtf8(facts::kTitle));
+        QCOMPARE(title, QString::fromUtf8(kTitle));
         QCOMPARE(leaf.Count(QEvent::MouseButtonPress), 0);
     }
 };

@@ -1,6 +1,7 @@
 #include "told.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 
 namespace robust {
@@ -27,6 +28,14 @@ qlonglong PositionTold(const SessionBus &bus, qint64 pid) {
 int VolumeTold(const SessionBus &bus, qint64 pid) {
     const QVariant volume = Told(bus, pid, QStringLiteral("Volume"));
     return volume.isValid() ? qRound(volume.toDouble() * 100) : -1;
+}
+
+QString TrackTold(const SessionBus &bus, qint64 pid) {
+    return Told(bus, pid, QStringLiteral("Metadata"))
+        .toMap()
+        .value(QStringLiteral("mpris:trackid"))
+        .value<QDBusObjectPath>()
+        .path();
 }
 
 } // namespace robust

@@ -13,6 +13,9 @@ namespace robust {
 qlonglong PositionTold(const SessionBus &bus, qint64 pid);
 // The volume in percent, or -1 when the program does not answer.
 int VolumeTold(const SessionBus &bus, qint64 pid);
+// The track's object path, a new one for each control that plays; empty when the program does
+// not answer.
+QString TrackTold(const SessionBus &bus, qint64 pid);
 // Asks for a volume in percent, as a panel's slider does; whether the program took the call.
 bool AskVolume(SessionBus &bus, qint64 pid, int percent);
 

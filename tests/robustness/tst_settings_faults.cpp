@@ -1,24 +1,29 @@
 // The real program plays a movie while its settings cannot be written: the settings folder is
-// read-only, its file system is full, or the settings folder's place (XDG_CONFIG_HOME) is a
-// file. The movie plays with the remembered volume (the default one where nothing can be
-// read), a volume change by key takes effect, and the program closes promptly and quietly;
-// the settings file that was there is left byte for byte as it was, and nothing is left
-// beside it. A writable folder, where the same change reaches the file, shows that the change
-// is asked to be written. One platform: writing the settings is the same on both.
+// read-only, its file system is full, the settings folder's place (XDG_CONFIG_HOME) is a file,
+// or something other than a regular file lies where the settings file belongs (a FIFO, which
+// would block a reader for good, a folder or a device). The movie plays with the remembered
+// volume (the default one where nothing can be read); the volume chosen on the bar holds for
+// the control the full-screen switch puts in place, a volume change by key takes effect, and
+// the program closes promptly and quietly. What was in the settings file's place is left as it
+// was (a file byte for byte), and nothing is left beside it. A writable folder, where the same
+// changes reach the file, shows that they are asked to be written. One platform: writing the
+// settings is the same on both.
 
 #include "desk.h"
 #include "deskprogram.h"
 #include "sessionbus.h"
+#include "smallfilesystem.h"
 #include "testmain.h"
 #include "told.h"
+#include "whatisat.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using desk::Desk;
@@ -26,61 +31,13 @@ using desk::Platform;
 
 namespace {
 
-enum class Fault { None, ReadOnly, Full, ConfigHomeIsFile };
+enum class Fault { None, ReadOnly, Full, ConfigHomeIsFile, Fifo, Folder, Device };
 
 const QByteArray kSettings = "[General]\nvolume=40\nmuted=false\n";
-
-bool Run(const QString &program, const QStringList &args) {
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(desk::kAnswerBound) &&
-           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 bool WriteFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QByteArray ReadFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A small file system of the test's own at a folder (tmpfs), taken away with the test.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString &at, const char *size)
-        : at_(at) {
-        mounted_ =
-            Run(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                 QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), at});
-    }
-    ~SmallFileSystem() {
-        if (mounted_)
-            Run(QStringLiteral("umount"), {QStringLiteral("-l"), at_});
-    }
-    bool mounted() const { return mounted_; }
-    bool makeReadOnly() {
-        return Run(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), at_});
-    }
-
-private:
-    QString at_;
-    bool mounted_ = false;
-};
-
-// Fills the file system of a folder to its last byte.
-bool Fill(const QString &folder) {
-    QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(1024, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    return filler.write("x", 1) <= 0;
 }
 
 } // namespace
@@ -102,6 +59,9 @@ private slots:
         QTest::newRow("the settings folder read-only") << Fault::ReadOnly;
         QTest::newRow("a full file system") << Fault::Full;
         QTest::newRow("XDG_CONFIG_HOME a file") << Fault::ConfigHomeIsFile;
+        QTest::newRow("a FIFO for the file") << Fault::Fifo;
+        QTest::newRow("a folder for the file") << Fault::Folder;
+        QTest::newRow("a device for the file") << Fault::Device;
     }
     void playsWhileSettingsCannotBeWritten() {
         QFETCH(Fault, fault);
@@ -129,7 +89,16 @@ private slots:
             configHome = home.filePath(QStringLiteral("not-a-folder"));
             settingsFile = configHome;
         }
-        QVERIFY(WriteFile(settingsFile, kSettings));
+        if (fault == Fault::Fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+        else if (fault == Fault::Folder)
+            QVERIFY(QDir().mkpath(settingsFile));
+        else if (fault == Fault::Device)
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), settingsFile));
+        else
+            QVERIFY(WriteFile(settingsFile, kSettings));
+        const bool readable =
+            fault == Fault::None || fault == Fault::ReadOnly || fault == Fault::Full;
         if (fault == Fault::ReadOnly && root)
             QVERIFY(small->makeReadOnly());
         if (fault == Fault::ReadOnly && !root)
@@ -137,6 +106,7 @@ private slots:
         if (fault == Fault::Full)
             QVERIFY(Fill(folder));
         const QStringList besides = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray there = WhatIsAt(settingsFile);
 
         desk::Start start;
         start.arguments = {beside::Fixture("moving.flv")};
@@ -149,12 +119,28 @@ private slots:
         QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
                                      desk::kPictureBound);
         // The remembered volume where the file could be read; the movie's own where not.
-        const int volume = fault == Fault::ConfigHomeIsFile ? 100 : 40;
-        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), volume);
+        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), readable ? 40 : 100);
+
+        // A click a third of the way along the volume slider is written at once, or tried; the
+        // control that the full-screen switch puts in place starts with it all the same.
+        const QRect client = desk.clientGeometry(window);
+        desk.click(desk::VolumeSlider(client, 1.0 / 3));
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 34, desk::kAnswerBound);
+        const QString firstTrack = robust::TrackTold(bus_, program.Pid());
+        QVERIFY(!firstTrack.isEmpty());
+        desk.click(desk::FullScreenButton(client));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+        // The new control's track, once the program answers for it.
+        const auto track = [&] {
+            const QString told = robust::TrackTold(bus_, program.Pid());
+            return told.isEmpty() ? firstTrack : told;
+        };
+        QTRY_COMPARE_NE_WITH_TIMEOUT(track(), firstTrack, desk::kAnswerBound);
+        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), 34);
+
         desk.activate(window);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), volume - 5,
-                                  desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 29, desk::kAnswerBound);
         // Closing writes what was chosen, or tries to.
         QVERIFY(program.Close(window));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
@@ -164,9 +150,9 @@ private slots:
 
         if (fault == Fault::None) {
             const QSettings settings(settingsFile, QSettings::IniFormat);
-            QCOMPARE(settings.value(QStringLiteral("volume")).toInt(), 35);
+            QCOMPARE(settings.value(QStringLiteral("volume")).toInt(), 29);
         } else {
-            QCOMPARE(ReadFile(settingsFile), kSettings);
+            QCOMPARE(WhatIsAt(settingsFile), there);
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), besides);
     }

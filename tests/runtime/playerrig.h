@@ -5,10 +5,10 @@
 
 #include "beside.h"
 #include "bounds.h"
-#include "controlbar.h"
-#include "movieplayer.h"
+#include "player/movieplayer.h"
 #include "playercontrol.h"
-#include "playerwidget.h"
+#include "ui/controlbar.h"
+#include "ui/playerwidget.h"
 
 #include "Unit1.h"
 

@@ -4,12 +4,14 @@
 // keyboard's way around the bar; and the bar's colours under the desktop's palette.
 
 #include "beside.h"
-#include "controlbarpainter.h"
-#include "loudnessmemory.h"
-#include "mpvoptions.h"
+#include "engine/engineshelf.h"
+#include "engine/mpvoptions.h"
+#include "picturesfolder.h"
+#include "player/settingsstore.h"
 #include "playerrig.h"
 #include "playersession.h"
 #include "soundserver.h"
+#include "ui/controlbarpainter.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -123,9 +125,9 @@ qsizetype Count(QAccessibleInterface *about, QAccessible::Event type) {
 void PauseAt5(Rig &rig, int volume = 100) {
     rig.load(PlayerUrl(beside::Fixture("red.flv")));
     QVERIFY(rig.advances(0.1));
-    rig.player().pause();
-    rig.player().seekTo(5);
-    rig.player().setVolume(volume);
+    rig.player().act({runtime::PlayerAction::Pause});
+    rig.player().act({runtime::PlayerAction::SeekTo, 5});
+    rig.player().act({runtime::PlayerAction::SlideVolume, double(volume)});
     QTRY_COMPARE_WITH_TIMEOUT(rig.model().position(), 5.0, kHangGuardMs);
     QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
 }
@@ -144,7 +146,7 @@ private slots:
         sound_ = std::make_unique<SoundServer>();
         QTRY_VERIFY_WITH_TIMEOUT(sound_->listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + sound_->socket()));
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
         // Active, as an assistive technology on the bus makes it: Qt sends events only then.
         QPlatformAccessibility *platform =
             QGuiApplicationPrivate::platformIntegration()->accessibility();
@@ -158,9 +160,10 @@ private slots:
         qunsetenv("PULSE_SERVER");
     }
     void init() {
-        runtime::PlayerSession::instance()->loudness().flush();
+        runtime::PlayerSession::instance()->settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        runtime::PlayerSession::instance()->settings().reload();
         gEvents.clear();
     }
 
@@ -241,7 +244,7 @@ private slots:
         } else {
             PauseAt5(rig, setup == "muted" ? 40 : 100);
             if (setup == "muted")
-                rig.player().toggleMute();
+                rig.player().act({runtime::PlayerAction::ToggleMute});
             if (setup == "narrow")
                 rig.control->window()->resize(110, 200);
         }
@@ -337,7 +340,7 @@ private slots:
         Rig rig;
         PauseAt5(rig, 50);
         if (playing) {
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Play});
             QTRY_VERIFY_WITH_TIMEOUT(rig.model().playing(), kHangGuardMs);
         }
         QAccessibleInterface *child = ChildOf(rig, Item(item));
@@ -373,6 +376,24 @@ private slots:
         QVERIFY(rig.model().playing());
     }
 
+    // The full-screen button says which way it goes, to a screen reader as in the pointer's
+    // tip: both read the one account of full screen the control keeps as it follows its
+    // window in and out.
+    void fullScreenButtonSaysWhichWay() {
+        Rig rig;
+        QAccessibleInterface *button = ChildOf(rig, Item::FullScreen);
+        const auto said = [&] {
+            const QPoint face = rig.bar().layout().fullScreen.center();
+            return QStringList{button->text(QAccessible::Name), rig.bar().toolTip(face)};
+        };
+        const QStringList enter{"Full screen", "Full screen"};
+        QCOMPARE(said(), enter);
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        QCOMPARE(said(), (QStringList{"Leave full screen", "Leave full screen (Esc)"}));
+        rig.owner.setWindowState(Qt::WindowNoState);
+        QCOMPARE(said(), enter);
+    }
+
     // A screen reader hears what changes: the play/pause button's name, the position at a pace
     // a person can follow, the volume, mute, and a message as it appears.
     void tellsOfChanges() {
@@ -382,7 +403,7 @@ private slots:
         QAccessibleInterface *position = ChildOf(rig, Item::Position);
         gEvents.clear();
 
-        rig.player().play();
+        rig.player().act({runtime::PlayerAction::Play});
         QTRY_COMPARE_WITH_TIMEOUT(Count(playPause, QAccessible::NameChanged), 1, kHangGuardMs);
         QCOMPARE(playPause->text(QAccessible::Name), QString("Pause"));
         // Three seconds of playing: told each second, never each frame.
@@ -395,7 +416,7 @@ private slots:
 
         // A jump the user made is told at once.
         gEvents.clear();
-        rig.player().seekTo(20);
+        rig.player().act({runtime::PlayerAction::SeekTo, 20});
         QTRY_COMPARE_WITH_TIMEOUT(Count(position, QAccessible::ValueChanged), 1, kHangGuardMs);
 
         gEvents.clear();
@@ -425,6 +446,30 @@ private slots:
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kBarItems, kHangGuardMs);
         QCOMPARE_GE(Count(alert, QAccessible::ObjectHide), 1);
+    }
+
+    // A notice over the picture (here why a still could not be saved) is the alert child while
+    // it shows, and goes with it.
+    void aNoticeIsAnAlertWhileItShows() {
+        QTemporaryDir home;
+        QFile place(home.filePath(QStringLiteral("a file")));
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        QVERIFY(NamePicturesFolder(settings_->path(), place.fileName() + "/Pictures"));
+        Rig rig;
+        PauseAt5(rig);
+        QAccessibleInterface *control = Control(rig);
+        QCOMPARE(control->childCount(), AccessibleBar::kBarItems);
+        gEvents.clear();
+
+        rig.player().act({runtime::PlayerAction::SaveStill});
+        QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kItems, kHangGuardMs);
+        QAccessibleInterface *alert = control->child(AccessibleBar::kItems - 1);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QVERIFY(!rig.model().notice().isEmpty());
+        QCOMPARE(alert->text(QAccessible::Name), rig.model().notice());
+        QCOMPARE(Count(alert, QAccessible::ObjectShow), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(control->childCount(), AccessibleBar::kBarItems, kHangGuardMs);
+        QCOMPARE(Count(alert, QAccessible::ObjectHide), 1);
     }
 
     // Without a mouse: Tab goes into the bar and along it, then out; Space presses the button
@@ -505,9 +550,10 @@ private slots:
         const auto restore = qScopeGuard([server] {
             qunsetenv("ALSA_CONFIG_PATH");
             qputenv("PULSE_SERVER", server);
-            runtime::RememberAudioOutput("pulse");
+            runtime::PlayerSession::instance()->engines().rememberAudioOutput(
+                QStringLiteral("pulse"));
         });
-        runtime::RememberAudioOutput("alsa");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("alsa"));
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
         QVERIFY(rig.advances(0.5));

@@ -1,9 +1,9 @@
 // Keeping the screen awake over the session bus: a private bus with a screen saver and a
 // desktop portal of the test's own that record what the playing control asks of them.
 
+#include "desktop/screenawake.h"
 #include "playerrig.h"
 #include "playersession.h"
-#include "screenawake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(runtime::PlayerSession::instance()->screenAwake().active());
 
         if (stop == QLatin1String("pause"))
-            rig.player().togglePause();
+            rig.player().act({runtime::PlayerAction::TogglePause});
         else if (stop == QLatin1String("message"))
             rig.load(PlayerUrl(beside::Fixture("not_video.flv")));
         else if (stop == QLatin1String("destroy"))
@@ -192,7 +192,7 @@ private slots:
         rig.replaceControl();
         play(rig);
         QVERIFY(rig.advances());
-        rig.player().togglePause();
+        rig.player().act({runtime::PlayerAction::TogglePause});
         QTRY_COMPARE_WITH_TIMEOUT(desk_->calls.size(), 4, kLetGoBound);
         desk_->calls.sort();
         QCOMPARE(desk_->calls,
@@ -205,7 +205,7 @@ private slots:
         Rig rig;
         play(rig);
         QTRY_COMPARE_WITH_TIMEOUT(desk_->held(), 2, kHangGuardMs);
-        rig.player().togglePause();
+        rig.player().act({runtime::PlayerAction::TogglePause});
         QTRY_VERIFY_WITH_TIMEOUT(!runtime::PlayerSession::instance()->screenAwake().active(),
                                  kLetGoBound);
         QCOMPARE(desk_->calls.size(), 2);
@@ -232,7 +232,7 @@ private slots:
             Rig rig;
             play(rig);
             QVERIFY(rig.advances());
-            rig.player().togglePause();
+            rig.player().act({runtime::PlayerAction::TogglePause});
             QTRY_VERIFY_WITH_TIMEOUT(!runtime::PlayerSession::instance()->screenAwake().active(),
                                      kLetGoBound);
             QVERIFY(rig.model().paused());

@@ -2,16 +2,17 @@
 // click on them asks for, what their tips say, that its setters repaint only on change, and
 // that the full-screen button is drawn where the host expects it.
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "playbackmodel.h"
-#include "playerwidget.h"
+#include "player/playbackmodel.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
+#include "ui/playerwidget.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMap>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -26,6 +27,28 @@ using runtime::ControlBar;
 
 namespace {
 
+using runtime::Action;
+using runtime::PlayerAction;
+
+// What the bar asked of the player, in order.
+QList<Action> Asked(const QSignalSpy &acted) {
+    QList<Action> asked;
+    for (const QVariantList &arguments : acted)
+        asked << arguments.at(0).value<Action>();
+    return asked;
+}
+
+} // namespace
+
+// Actions print as their kind and amount when a comparison fails.
+namespace QTest {
+template <> char *toString(const runtime::Action &action) {
+    return qstrdup(QByteArray::number(int(action.kind)) + ":" + QByteArray::number(action.amount));
+}
+} // namespace QTest
+
+namespace {
+
 constexpr int kTipBound = 5000;
 
 // The full-screen button face as the host hit-tests it: inclusive corners.
@@ -37,8 +60,8 @@ QRect HostHotSpot(QSize size) {
 // The parts that can be left out, most needed first, then mute; the full-screen face is
 // always there.
 QList<std::pair<QString, QRect>> Parts(const BarLayout &l) {
-    return {{"play", l.playPause}, {"seek", l.seek},     {"elapsed", l.elapsed},
-            {"total", l.total},    {"volume", l.volume}, {"mute", l.mute}};
+    return {{"play", l.playPause}, {"seek", l.seek},     {"elapsed", l.elapsed}, {"total", l.total},
+            {"speed", l.speed},    {"volume", l.volume}, {"mute", l.mute}};
 }
 
 QStringList Shown(const BarLayout &l) {
@@ -111,7 +134,7 @@ private slots:
     void fullScreenButtonPainted_data() { fullScreenButtonAtEverySize_data(); }
     void fullScreenButtonPainted() {
         QFETCH(QSize, size);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(size);
         const QImage shot = control.grab().toImage();
         const QRgb background = runtime::barcolors::kBackground.rgb();
@@ -134,6 +157,21 @@ private slots:
             QVERIFY(colours.contains(runtime::barcolors::kFace.rgb()));
             QVERIFY(colours.contains(runtime::barcolors::kIcon.rgb()));
         }
+    }
+
+    // In a right-to-left language the control follows the language, but its bar keeps its
+    // order, as media controls do: painted by the real control, it is the same, pixel for
+    // pixel, as in a left-to-right language.
+    void staysLeftToRightInRightToLeftLanguages() {
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
+        control.resize(480, 286);
+        const QRect bar = control.bar().layout().bar;
+        const QImage leftToRight = control.grab(bar).toImage();
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QCOMPARE(control.layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(control.grab(bar).toImage(), leftToRight);
     }
 
     void layoutFitsTheControl() {
@@ -175,9 +213,7 @@ private slots:
         QCOMPARE(bar.toolTip(l.fullScreen.center()), QStringLiteral("Leave full screen (Esc)"));
 
         QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
-        QSignalSpy play(&bar, &ControlBar::playPauseClicked);
-        QSignalSpy mute(&bar, &ControlBar::muteClicked);
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy acted(&bar, &ControlBar::acted);
         QSignalSpy face(&bar, &ControlBar::fullScreenClicked);
         bar.setShown(false);
         bar.setShown(false);
@@ -189,10 +225,11 @@ private slots:
             QCOMPARE(bar.toolTip(at), QString());
         }
         QCOMPARE(bar.pointedTime(l.seek.center()), std::nullopt);
-        QVERIFY(play.isEmpty() && mute.isEmpty() && seek.isEmpty());
+        QVERIFY(acted.isEmpty());
         QVERIFY(bar.mousePress(l.fullScreen.center()));
         QCOMPARE(face.size(), 1);
-        model.setMuted(true);
+        QVERIFY(acted.isEmpty());
+        model.reportMuted(true);
         model.jumpTo(20);
         QCOMPARE(repaint.size(), 1);
 
@@ -200,7 +237,7 @@ private slots:
         QCOMPARE(repaint.size(), 2);
         QCOMPARE(repaint.last().at(0).toRect(), l.bar);
         QVERIFY(bar.mousePress(l.mute.center()));
-        QCOMPARE(mute.size(), 1);
+        QCOMPARE(Asked(acted).constLast(), Action{PlayerAction::ToggleMute});
 
         bar.setFullScreen(false);
         QCOMPARE(bar.layout().video, window.video);
@@ -240,16 +277,102 @@ private slots:
             QCOMPARE_GE(l.seek.width(), 30);
     }
 
-    // At every size from nothing up: the parts shown lie apart from each other and from the
-    // full-screen face and within the control; the shown ones that share the room left of the
-    // face are the most needed; and a part once shown stays as the control widens.
+    // While the movie does not play at its own speed, the speed takes its room right of the
+    // total time, from the seek bar; in a narrow bar it goes after the volume slider.
+    void theSpeedTakesItsRoomBesideTheTimes_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("host default")
+            << 480 << QStringList{"play", "seek", "elapsed", "total", "speed", "volume", "mute"};
+        QTest::newRow("just room for all")
+            << 283 << QStringList{"play", "seek", "elapsed", "total", "speed", "volume", "mute"};
+        QTest::newRow("volume slider goes first")
+            << 282 << QStringList{"play", "seek", "elapsed", "total", "speed", "mute"};
+        QTest::newRow("just room for the speed")
+            << 231 << QStringList{"play", "seek", "elapsed", "total", "speed", "mute"};
+        QTest::newRow("then the speed")
+            << 230 << QStringList{"play", "seek", "elapsed", "total", "mute"};
+        QTest::newRow("then the total") << 196 << QStringList{"play", "seek", "elapsed", "mute"};
+    }
+    void theSpeedTakesItsRoomBesideTheTimes() {
+        QFETCH(int, width);
+        const BarLayout l = BarLayout::forSize({width, 286}, false, true);
+        QTEST(Shown(l), "shown");
+        QCOMPARE(l.fullScreen, HostHotSpot({width, 286}));
+        QCOMPARE_GE(l.seek.width(), 30);
+        if (!l.speed.isEmpty()) {
+            QCOMPARE_GT(l.speed.left(), l.total.right());
+            if (!l.volume.isEmpty())
+                QCOMPARE_LT(l.speed.right(), l.volume.left());
+            // Where the volume slider stays, the room is the seek bar's alone.
+            const BarLayout plain = BarLayout::forSize({width, 286});
+            QCOMPARE(l.elapsed, plain.elapsed);
+            if (!l.volume.isEmpty()) {
+                QCOMPARE(l.volume, plain.volume);
+                QCOMPARE(l.seek.width(), plain.seek.width() - (l.speed.width() + 4));
+            }
+        }
+    }
+
+    // The bar follows the model's speed: the label comes and goes with it, tells the speed in
+    // its tip and in its pixels, and the seek bar gives it its room and takes it back.
+    void showsTheSpeedWhileItIsNotNormal() {
+        runtime::PlaybackModel model;
+        model.setStage(runtime::PlaybackModel::Stage::Loaded);
+        model.setDuration(30);
+        ControlBar bar(model);
+        bar.setControlSize({480, 286});
+        const BarLayout normal = bar.layout();
+        QVERIFY(normal.speed.isEmpty());
+        QSignalSpy repaint(&bar, &ControlBar::repaintNeeded);
+
+        model.requestSpeed(1.5);
+        const BarLayout fast = bar.layout();
+        QVERIFY(!fast.speed.isEmpty());
+        QCOMPARE(fast.seek.right(), fast.total.left() - 5);
+        QCOMPARE(repaint.size(), 1);
+        QCOMPARE(bar.hitTest(fast.speed.center()), ControlBar::Part::Speed);
+        QCOMPARE(bar.toolTip(fast.speed.center()), QString::fromUtf8("Speed: 1.5\u00d7 ([/])"));
+        QVERIFY(!bar.available(ControlBar::Part::Speed));
+
+        // Its text, light on the bar's dark, within the label.
+        QImage shot(480, 286, QImage::Format_RGB32);
+        shot.fill(Qt::black);
+        {
+            QPainter p(&shot);
+            runtime::PaintControlBar(p, bar, runtime::OwnBarPalette());
+        }
+        int lit = 0;
+        for (int y = fast.speed.top(); y <= fast.speed.bottom(); ++y)
+            for (int x = fast.speed.left(); x <= fast.speed.right(); ++x)
+                lit += qGray(shot.pixel(x, y)) > 0x80;
+        QCOMPARE_GT(lit, 5);
+
+        model.requestSpeed(1);
+        QCOMPARE(bar.layout().speed, QRect());
+        QCOMPARE(bar.layout().seek, normal.seek);
+        QCOMPARE(repaint.size(), 2);
+    }
+
+    // At every size from nothing up, with the speed shown and without: the parts shown lie
+    // apart from each other and from the full-screen face and within the control; the shown
+    // ones that share the room left of the face are the most needed; and a part once shown
+    // stays as the control widens.
+    void partsNeverOverlap_data() {
+        QTest::addColumn<bool>("showsSpeed");
+        QTest::newRow("at normal speed") << false;
+        QTest::newRow("at another speed") << true;
+    }
     void partsNeverOverlap() {
-        const QStringList order{"play", "seek", "elapsed", "total", "volume"};
+        QFETCH(bool, showsSpeed);
+        QStringList order{"play", "seek", "elapsed", "total", "speed", "volume"};
+        if (!showsSpeed)
+            order.removeAll("speed");
         for (const int height : {286, 22, 10, 1}) {
             QStringList narrower;
             for (int width = 0; width <= 520; ++width) {
                 const QString where = QString("%1x%2").arg(width).arg(height);
-                const BarLayout l = BarLayout::forSize({width, height});
+                const BarLayout l = BarLayout::forSize({width, height}, false, showsSpeed);
                 QCOMPARE(l.fullScreen, HostHotSpot({width, height}));
                 QList<QRect> rects{l.fullScreen};
                 for (const auto &[name, rect] : Parts(l)) {
@@ -287,7 +410,7 @@ private slots:
     void drawsCrisplyAtAnyDensity() {
         QFETCH(double, ratio);
         runtime::PlaybackModel model;
-        model.setVolume(60);
+        model.reportVolume(60);
         ControlBar bar(model);
         const QSize size(480, 60);
         bar.setControlSize(size);
@@ -350,7 +473,7 @@ private slots:
     void followsTheDesktopsPalette() {
         QFETCH(QPalette, desktop);
         QFETCH(bool, followed);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.setPalette(desktop);
         control.resize(480, 60);
         const QImage shot = control.grab().toImage();
@@ -377,7 +500,7 @@ private slots:
     }
     void drawsNothingOutsideItsParts() {
         QFETCH(QSize, size);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(size);
         const QImage shot = control.grab().toImage();
         const BarLayout &l = control.bar().layout();
@@ -433,8 +556,8 @@ private slots:
         model.setStage(runtime::PlaybackModel::Stage::Loaded);
         model.setState(playing ? runtime::PlaybackModel::State::Playing
                                : runtime::PlaybackModel::State::Paused);
-        model.setMuted(muted);
-        model.setVolume(volume);
+        model.reportMuted(muted);
+        model.reportVolume(volume);
         model.setDuration(duration);
         const BarLayout &l = bar.layout();
         QTEST(bar.toolTip(PointOn(l, part)), "text");
@@ -458,7 +581,7 @@ private slots:
         QFETCH(QString, part);
         QFETCH(bool, fullScreen);
         QFETCH(QString, text);
-        runtime::PlayerWidget control({10, 0}, nullptr);
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
         control.resize(480, 286);
         if (fullScreen)
             control.showFullScreen();
@@ -520,8 +643,8 @@ private slots:
         for (int twice = 0; twice < 2; ++twice) {
             model.setDuration(30);
             model.setState(runtime::PlaybackModel::State::Playing);
-            model.setMuted(true);
-            model.setVolume(40);
+            model.reportMuted(true);
+            model.reportVolume(40);
             model.setBuffered(3);
         }
         QCOMPARE(repaint.size(), 5);
@@ -544,19 +667,19 @@ private slots:
         ControlBar bar(model);
         bar.setControlSize({480, 286});
         const BarLayout &l = bar.layout();
-        QSignalSpy play(&bar, &ControlBar::playPauseClicked);
-        QSignalSpy mute(&bar, &ControlBar::muteClicked);
-        QSignalSpy volume(&bar, &ControlBar::volumeRequested);
+        QSignalSpy acted(&bar, &ControlBar::acted);
         QVERIFY(bar.mousePress(l.playPause.center()));
         QVERIFY(bar.mousePress(l.mute.center()));
         QVERIFY(bar.mousePress(QPoint(l.volume.left(), l.volume.center().y())));
         bar.mouseMove(QPoint(l.volume.right() + 50, l.volume.center().y()));
         bar.mouseRelease(QPoint(l.volume.right() + 50, l.volume.center().y()));
-        QCOMPARE(play.size(), 1);
-        QCOMPARE(mute.size(), 1);
-        QCOMPARE(volume.size(), 2);
-        QCOMPARE(volume.at(0).at(0).toInt(), 0);
-        QCOMPARE(volume.at(1).at(0).toInt(), 100);
+        // The drag slides the volume, and its release settles it.
+        const QList<Action> expected{{PlayerAction::TogglePause},
+                                     {PlayerAction::ToggleMute},
+                                     {PlayerAction::SlideVolume, 0},
+                                     {PlayerAction::SlideVolume, 100},
+                                     {PlayerAction::SettleVolume}};
+        QCOMPARE(Asked(acted), expected);
         // Outside the bar the press is not the bar's.
         QVERIFY(!bar.mousePress(l.video.center()));
     }
@@ -566,7 +689,7 @@ private slots:
         ControlBar bar(model);
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy seek(&bar, &ControlBar::acted);
         // Nothing to seek in before the duration is known.
         bar.mousePress(track.center());
         bar.mouseRelease(track.center());
@@ -579,10 +702,12 @@ private slots:
         QCOMPARE(model.position(), 0.0);              // the engine has not moved yet
         bar.mouseMove(QPoint(track.right() + 40, 0)); // past the end holds at the end
         bar.mouseRelease(QPoint(track.right() + 40, 0));
-        QCOMPARE(seek.size(), 4);
-        QCOMPARE(seek.at(0), (QVariantList{0.0, false}));
-        QCOMPARE(seek.at(2), (QVariantList{100.0, false}));
-        QCOMPARE(seek.at(3), (QVariantList{100.0, true}));
+        // The drag scrubs, and its release seeks exactly.
+        const QList<Action> asked = Asked(seek);
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.at(0), (Action{PlayerAction::ScrubTo, 0.0}));
+        QCOMPARE(asked.at(2), (Action{PlayerAction::ScrubTo, 100.0}));
+        QCOMPARE(asked.at(3), (Action{PlayerAction::SeekTo, 100.0}));
         // Shown where it was let go until the engine reports from there.
         QCOMPARE(bar.shownPosition(), 100.0);
         model.setPosition(99.5);
@@ -611,14 +736,14 @@ private slots:
         bar.setControlSize({480, 286});
         const QRect track = bar.layout().seekTrack;
         model.setDuration(100);
-        QSignalSpy seek(&bar, &ControlBar::seekRequested);
+        QSignalSpy seek(&bar, &ControlBar::acted);
         bar.mousePress(track.center());
         bar.mouseMove(QPoint(kMin, 0)); // far left of the track: its start
         bar.mouseRelease(QPoint(kMin, 0));
-        QCOMPARE(seek.constLast(), (QVariantList{0.0, true}));
+        QCOMPARE(Asked(seek).constLast(), (Action{PlayerAction::SeekTo, 0.0}));
         bar.mousePress(track.center());
         bar.mouseRelease(QPoint(kMax, 0)); // far right: its end
-        QCOMPARE(seek.constLast(), (QVariantList{100.0, true}));
+        QCOMPARE(Asked(seek).constLast(), (Action{PlayerAction::SeekTo, 100.0}));
 
         for (const double bogus : {std::nan(""), qInf(), -qInf(), -5.0}) {
             model.setDuration(bogus);
@@ -629,9 +754,9 @@ private slots:
             QCOMPARE(model.buffered(), 0.0);
             QVERIFY(!bar.pointedTime(track.center()));
         }
-        model.setVolume(kMin);
+        model.reportVolume(kMin);
         QCOMPARE(model.volume(), 0);
-        model.setVolume(kMax);
+        model.reportVolume(kMax);
         QCOMPARE(model.volume(), 100);
     }
 

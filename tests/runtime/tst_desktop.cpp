@@ -3,13 +3,13 @@
 // that the next control starts with, whatever state the settings file is in.
 
 #include "beside.h"
-#include "controlbar.h"
-#include "loudnessmemory.h"
-#include "movieplayer.h"
+#include "player/movieplayer.h"
+#include "player/settingsstore.h"
 #include "playercontrol.h"
 #include "playersession.h"
-#include "playerwidget.h"
 #include "sessionbus.h"
+#include "ui/controlbar.h"
+#include "ui/playerwidget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,6 +104,9 @@ class TestDesktop : public QObject {
     QVariant Player(const char *name) {
         return bus_->property(Service(), kPath, kPlayer, QLatin1String(name));
     }
+    static runtime::SettingsStore &Settings() {
+        return runtime::PlayerSession::instance()->settings();
+    }
     QString SettingsFile() const {
         return settings_->filePath(QStringLiteral("kestrow/kestrow.conf"));
     }
@@ -118,10 +121,12 @@ private slots:
         owner_.show();
     }
     void init() {
-        // What the last test chose goes to its own folder before the next one is used.
-        runtime::PlayerSession::instance()->loudness().flush();
+        // What the last test chose goes to its own folder; the next one reads its own, as a new
+        // run would.
+        Settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        Settings().reload();
     }
 
     // The start-up probe and a control with nothing loaded are not players to the desktop;
@@ -173,8 +178,8 @@ private slots:
         runtime::MoviePlayer &player = control->widget()->player();
         QTRY_VERIFY_WITH_TIMEOUT(player.model().playable() && !player.model().paused(),
                                  kAnswerBound);
-        player.setVolume(40);
-        player.toggleMute();
+        player.act({runtime::PlayerAction::SlideVolume, 40});
+        player.act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(control->widget()->model().muted(), kAnswerBound);
 
         control = Control(owner_);
@@ -223,19 +228,19 @@ private slots:
             expected = 60;
         } else {
             for (const double volume : {0.9, 0.8, 0.7, 0.6, 0.5})
-                widget->player().setVolume(int(volume * 100));
+                widget->player().act({runtime::PlayerAction::SlideVolume, volume * 100});
             expected = 50;
         }
         QTRY_COMPARE_WITH_TIMEOUT(widget->model().volume(), expected, kAnswerBound);
         QTRY_COMPARE_GE_WITH_TIMEOUT(writes.count(), 1, kAnswerBound);
-        runtime::PlayerSession::instance()->loudness().flush();
+        Settings().flush();
         QCOMPARE(writes.count(), 1);
         QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("volume").toInt(), expected);
 
         // The same volume chosen again is not written again.
-        widget->player().setVolume(expected);
-        widget->player().settleVolume();
-        runtime::PlayerSession::instance()->loudness().flush();
+        widget->player().act({runtime::PlayerAction::SlideVolume, double(expected)});
+        widget->player().act({runtime::PlayerAction::SettleVolume});
+        Settings().flush();
         QCOMPARE(writes.count(), 1);
     }
 
@@ -257,6 +262,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        // Read as the next run reads it.
+        Settings().reload();
         auto control = Control(owner_);
         QVERIFY(Load(*control, "red.flv"));
         runtime::MoviePlayer &player = control->widget()->player();
@@ -265,7 +272,7 @@ private slots:
         QCOMPARE(control->widget()->model().volume(), 100);
         QVERIFY(!control->widget()->model().muted());
         // And a choice made now still works.
-        player.setVolume(30);
+        player.act({runtime::PlayerAction::SlideVolume, 30});
         QTRY_COMPARE_WITH_TIMEOUT(control->widget()->model().volume(), 30, kAnswerBound);
     }
 };

@@ -2,12 +2,12 @@
 // starts, opens a file and plays it, refuses what it cannot play, starts a file it has open
 // again in place for the next control, and lets go of everything when it goes.
 
+#include "base/regularfile.h"
 #include "beside.h"
 #include "bounds.h"
-#include "engine.h"
-#include "mpvoptions.h"
+#include "engine/engine.h"
+#include "engine/mpvoptions.h"
 #include "ownclips.h"
-#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +46,7 @@ struct Watched {
     // Starts an engine; the test fails at once when there is none.
     Watched() {
         QString error;
-        engine = runtime::Engine::create(&error);
+        engine = runtime::Engine::create({}, &error);
         if (!engine)
             qFatal("no engine: %s", qPrintable(error));
         runtime::Engine *en = engine.get();
@@ -102,9 +102,15 @@ private slots:
         std::setlocale(LC_NUMERIC, "C");
         mpv_handle *handle = mpv_create();
         QVERIFY(handle);
-        const QStringList refused = runtime::ApplyEngineOptions(handle);
+        const QStringList refused = runtime::ApplyEngineOptions(handle, QString());
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u"; ")));
         QCOMPARE(mpv_initialize(handle), 0);
+        // The OpenGL path's hardware decoding, set once the engine runs, with CUDA and without.
+        for (const bool cuda : {false, true}) {
+            const QStringList decoding =
+                runtime::ApplyOptions(handle, runtime::HardwareDecodingOptions(cuda));
+            QVERIFY2(decoding.isEmpty(), qPrintable(decoding.join(u"; ")));
+        }
         // The libavformat options are a key=value list; make sure it was read as one, with
         // the list of readers as one value. (Its text form cannot tell.)
         mpv_node lavf;

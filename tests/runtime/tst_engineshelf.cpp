@@ -2,12 +2,12 @@
 // replaces it in the same turn of the event loop takes it when it opens the very file that
 // engine has loaded; any other engine goes, and one nobody takes goes once the turn is over.
 
+#include "base/regularfile.h"
 #include "beside.h"
 #include "bounds.h"
-#include "engine.h"
-#include "engineshelf.h"
+#include "engine/engine.h"
+#include "engine/engineshelf.h"
 #include "ownclips.h"
-#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ runtime::FileIdentity IdentityOf(const QString &file) {
 // An engine playing a file, with the file loaded.
 std::unique_ptr<runtime::Engine> Playing(const QString &file) {
     QString error;
-    std::unique_ptr<runtime::Engine> engine = runtime::Engine::create(&error);
+    std::unique_ptr<runtime::Engine> engine = runtime::Engine::create({}, &error);
     if (!engine)
         qFatal("no engine: %s", qPrintable(error));
     // Frames are rendered, as a control does, so that playback goes on.

@@ -2,7 +2,7 @@
 // that the manual leaves out is one no user learns of, and a key the manual lists that the
 // control does not answer is a promise broken.
 
-#include "keytable.h"
+#include "ui/keytable.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -85,6 +85,40 @@ private slots:
             QVERIFY2(!seen.contains(key), qPrintable(runtime::KeyName(binding.key)));
             seen.insert(key);
         }
+    }
+
+    // What a key press finds: Shift only where it changes the action, Ctrl only in the rows
+    // that name it, Alt and Meta never; the keypad's modifier does not count.
+    void findsTheRowOfAPress_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("kind"); // -1 for no row
+        const auto row = [](const char *name, int key, Qt::KeyboardModifiers modifiers, int kind) {
+            QTest::newRow(name) << key << int(modifiers) << kind;
+        };
+        using runtime::PlayerAction;
+        const int none = -1;
+        row("Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, int(PlayerAction::CloseWindow));
+        row("Ctrl+W", Qt::Key_W, Qt::ControlModifier, int(PlayerAction::CloseWindow));
+        row("Q alone", Qt::Key_Q, {}, none);
+        row("Ctrl+Shift+Q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, none);
+        row("Ctrl+Alt+Q", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, none);
+        row("Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, none);
+        row("Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, none);
+        row("Alt+Left", Qt::Key_Left, Qt::AltModifier, none);
+        row("Meta+M", Qt::Key_M, Qt::MetaModifier, none);
+        row("Shift+Left", Qt::Key_Left, Qt::ShiftModifier, int(PlayerAction::LargeStepBy));
+        row("Shift+M", Qt::Key_M, Qt::ShiftModifier, int(PlayerAction::ToggleMute));
+        row("keypad 7", Qt::Key_7, Qt::KeypadModifier, int(PlayerAction::GoToFraction));
+        row("[", Qt::Key_BracketLeft, {}, int(PlayerAction::SpeedStep));
+        row(".", Qt::Key_Period, {}, int(PlayerAction::FrameStep));
+    }
+    void findsTheRowOfAPress() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const runtime::KeyBinding *binding =
+            runtime::FindKey(key, Qt::KeyboardModifiers::fromInt(modifiers));
+        QTEST(binding ? int(binding->action.kind) : -1, "kind");
     }
 
     void manualListsEveryKeyAndNoOther() {

@@ -2,20 +2,21 @@
 // mouse and its menu, and how it reports files it cannot play.
 
 #include "Unit1.h"
+#include "base/regularfile.h"
 #include "beside.h"
-#include "controlbar.h"
-#include "controlbarpainter.h"
-#include "engine.h"
-#include "engineshelf.h"
-#include "loudnessmemory.h"
-#include "movieplayer.h"
-#include "mpvoptions.h"
+#include "engine/engine.h"
+#include "engine/engineshelf.h"
+#include "engine/mpvoptions.h"
+#include "picturesfolder.h"
+#include "player/movieplayer.h"
+#include "player/settingsstore.h"
 #include "playercontrol.h"
 #include "playerrig.h"
 #include "playersession.h"
-#include "playerwidget.h"
-#include "regularfile.h"
 #include "soundserver.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
+#include "ui/playerwidget.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -51,6 +52,28 @@ bool IsRed(QRgb c) {
 
 bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+// The frames clip: five frames a second, red, green and blue in turn.
+constexpr double kFrameSeconds = 0.2;
+
+int FrameAt(double seconds) {
+    return int(std::lround(seconds / kFrameSeconds));
+}
+
+// The picture's colour beside its centre, clear of the play button over a paused movie.
+QRgb BesideTheCentre(Rig &rig) {
+    const QPoint at = rig.bar().layout().video.center() - QPoint(60, 50);
+    return PixelAt(rig.widget().grab().toImage(), at);
+}
+
+// Whether a colour is that of a frame of the frames clip.
+bool IsFrameColour(QRgb c, int frame) {
+    const int primary[] = {qRed(c), qGreen(c), qBlue(c)};
+    for (int i = 0; i < 3; ++i)
+        if ((primary[i] > 200) != (i == frame % 3) || (primary[i] > 200 ? false : primary[i] > 60))
+            return false;
+    return true;
 }
 
 // Whether every pixel of a frame carries the opaque alpha its format promises. A window whose
@@ -132,9 +155,9 @@ private:
 void PauseMinutesAt90(Rig &rig, int volume) {
     rig.load(PlayerUrl(beside::Fixture("minutes.flv")));
     QVERIFY(rig.advances(0.1));
-    rig.player().pause();
-    rig.player().seekTo(90);
-    rig.player().setVolume(volume);
+    rig.player().act({runtime::PlayerAction::Pause});
+    rig.player().act({runtime::PlayerAction::SeekTo, 90});
+    rig.player().act({runtime::PlayerAction::SlideVolume, double(volume)});
 }
 
 } // namespace
@@ -150,11 +173,13 @@ private slots:
         // The engine the last test's control left on the shelf goes now, and its threads with
         // it: a thread of an engine reads the environment (to find the sound server), and the
         // tests change the environment, which must not happen while another thread reads it.
-        runtime::TakeShelvedEngine({}, runtime::FileIdentity{});
-        // What the last test chose goes to its own folder before the next one is used.
-        runtime::PlayerSession::instance()->loudness().flush();
+        runtime::PlayerSession::instance()->engines().take({}, runtime::FileIdentity{});
+        // What the last test chose goes to its own folder; the next one reads its own, as a new
+        // run would.
+        runtime::PlayerSession::instance()->settings().flush();
         settings_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
+        runtime::PlayerSession::instance()->settings().reload();
     }
     void playsEachKindOfClip_data() {
         QTest::addColumn<QString>("clip");
@@ -204,7 +229,7 @@ private slots:
         QVERIFY(rig.advances(0.5));
         const QImage shot = rig.widget().grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (!soundOnly) {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.player().hasPicture(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().hasPicture(), kHangGuardMs);
             QVERIFY(!rig.model().showsSoundPicture());
             QCOMPARE(AccessibleDescription(rig), name);
             return;
@@ -295,7 +320,7 @@ private slots:
         QVERIFY(!rig.model().muted());
         QVERIFY(rig.bar().shown());
         QVERIFY(barShows());
-        rig.player().play();
+        rig.player().act({runtime::PlayerAction::Play});
         QTRY_VERIFY_WITH_TIMEOUT(!rig.bar().shown(), kHangGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(pictureShows(), kHangGuardMs);
         // A part of the bar that has the keyboard keeps the bar there.
@@ -376,7 +401,7 @@ private slots:
                                      rig.model().volume() == 50,
                                  kHangGuardMs);
         if (playing)
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Play});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().playing(), playing, kHangGuardMs);
         rig.owner.setCursor(Qt::BlankCursor);
         QCOMPARE(rig.bar().shown(), !playing);
@@ -449,7 +474,7 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(clip));
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), 2.5, kHangGuardMs);
-        rig.player().toggleMute();
+        rig.player().act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
 
         rig.replaceControl();
@@ -474,6 +499,181 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().muted());
+    }
+
+    // . and , pause and step one frame on or back, paused or playing: the position is the new
+    // frame's time exactly and the picture is that frame's, and the movie never shows as playing
+    // on the way.
+    void stepsFrameByFrame_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("the next frame") << false << ".";
+        QTest::newRow("three frames on") << false << "...";
+        QTest::newRow("the frame before") << false << ",";
+        QTest::newRow("there and back") << false << ".,";
+        QTest::newRow("two frames back") << false << ",,";
+        QTest::newRow("from playing") << true << ".";
+    }
+    void stepsFrameByFrame() {
+        QFETCH(bool, playing);
+        QFETCH(QString, keys);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        const runtime::PlaybackModel &model = rig.model();
+        if (!playing) {
+            rig.player().act({runtime::PlayerAction::Pause});
+            rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - 20 * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        }
+        QSignalSpy states(&model, &runtime::PlaybackModel::stateChanged);
+        int frame = FrameAt(model.position());
+        for (const QChar key : keys) {
+            const bool next = key == u'.';
+            QTest::keyClick(rig.control->window(), next ? Qt::Key_Period : Qt::Key_Comma);
+            QVERIFY(model.paused());
+            if (playing) {
+                // Wherever the movie had got to, it comes to rest on a frame, on its time. It may
+                // be seen at rest twice, on the frame it paused on and on the next: waited for
+                // until it is first, not checked again.
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return qAbs(model.position() - FrameAt(model.position()) * kFrameSeconds) <
+                                   1e-3 &&
+                               IsFrameColour(BesideTheCentre(rig), FrameAt(model.position()));
+                    },
+                    kHangGuardMs));
+                continue;
+            }
+            frame += next ? 1 : -1;
+            QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(model.position() - frame * kFrameSeconds), 1e-3,
+                                         kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), frame), kHangGuardMs);
+        }
+        // What the engine reports in the while is in once it has answered a request made after
+        // the steps.
+        rig.player().act({runtime::PlayerAction::SlideVolume, 40});
+        QTRY_COMPARE_WITH_TIMEOUT(model.volume(), 40, kHangGuardMs);
+        if (!playing)
+            QCOMPARE_LT(qAbs(model.position() - frame * kFrameSeconds), 1e-3);
+        QCOMPARE(model.state(), runtime::PlaybackModel::State::Paused);
+        for (const QList<QVariant> &state : states)
+            QCOMPARE(state.at(0).value<runtime::PlaybackModel::State>(),
+                     runtime::PlaybackModel::State::Paused);
+    }
+
+    // S saves the picture shown at the video's own size into the desktop's Pictures folder,
+    // named after the movie and the moment; a notice over the picture says where for a few
+    // seconds, and a second still of the moment goes beside the first. A Pictures folder that
+    // cannot be made gets a notice of why, and no file.
+    void savesThePictureShown_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("into the Pictures folder") << true;
+        QTest::newRow("a Pictures folder that cannot be made") << false;
+    }
+    void savesThePictureShown() {
+        QFETCH(bool, writable);
+        QTemporaryDir home;
+        QFile place(home.filePath(QStringLiteral("a file")));
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        const QString pictures = writable ? home.filePath(QStringLiteral("My Pictures"))
+                                          : place.fileName() + QStringLiteral("/Pictures");
+        QVERIFY(NamePicturesFolder(settings_->path(), pictures));
+
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("frames.flv")));
+        QVERIFY(rig.advances(0.1));
+        rig.player().act({runtime::PlayerAction::Pause});
+        rig.player().act({runtime::PlayerAction::SeekTo, 20 * kFrameSeconds});
+        QTRY_VERIFY_WITH_TIMEOUT(IsFrameColour(BesideTheCentre(rig), 20), kHangGuardMs);
+        QVERIFY(rig.model().notice().isEmpty());
+        const QPoint onTheNotice(rig.bar().layout().video.center().x(),
+                                 rig.bar().layout().video.top() + 12);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        QTest::keyClick(rig.control->window(), Qt::Key_S);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+        const QString name = QStringLiteral("frames 0-00-04.000.png");
+        if (!writable) {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Cannot save the picture: the folder %1 cannot be made.")
+                         .arg(pictures));
+            QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{"a file"});
+        } else {
+            QCOMPARE(rig.model().notice(),
+                     QStringLiteral("Picture saved as \"%1\" in %2").arg(name, pictures));
+            const QImage still(QDir(pictures).filePath(name), "PNG");
+            QCOMPARE(still.size(), QSize(160, 120));
+            for (const QPoint at : {QPoint(0, 0), QPoint(80, 60), QPoint(159, 119)})
+                QVERIFY(IsFrameColour(still.pixel(at), 20));
+        }
+        // Over the picture, and the movie stays as it was.
+        QVERIFY(!IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+        QVERIFY(rig.model().message().isEmpty());
+        QVERIFY(rig.model().paused());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().notice().isEmpty(), kHangGuardMs);
+        QVERIFY(IsBlue(PixelAt(rig.widget().grab().toImage(), onTheNotice)));
+
+        if (writable) {
+            QTest::keyClick(rig.control->window(), Qt::Key_S);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.model().notice().isEmpty(), kHangGuardMs);
+            QVERIFY2(rig.model().notice().contains("frames 0-00-04.000 (2).png"),
+                     qPrintable(rig.model().notice()));
+            QCOMPARE(QDir(pictures).entryList(QDir::Files).size(), 2);
+        }
+    }
+
+    // The speed the keys set lasts for the movie: the control that replaces this one on the
+    // same file (the full-screen switch) plays on at it, with the engine handed across; another
+    // file, in a new control or in this one, starts at the movie's own speed.
+    void theSpeedLastsForTheMovie_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("the same file in the next control") << "switch" << 1.5;
+        QTest::newRow("another file in the next control") << "other" << 1.0;
+        QTest::newRow("another file in this control") << "reload" << 1.0;
+    }
+    void theSpeedLastsForTheMovie() {
+        QFETCH(QString, next);
+        QFETCH(double, speed);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QWidget *keys = rig.control->window();
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        QCOMPARE(rig.model().speed(), 1.5);
+        QTest::keyClick(keys, Qt::Key_BracketLeft);
+        QCOMPARE(rig.model().speed(), 1.3);
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QCOMPARE(rig.model().speed(), 1.0);
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(keys, Qt::Key_BracketRight);
+        // What the engine reports from now on is its own speed: the one asked for.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), 1.5);
+
+        const QString other = beside::Fixture("blue.flv");
+        if (next == u"reload") {
+            rig.load(PlayerUrl(other));
+        } else {
+            rig.replaceControl();
+            rig.load(PlayerUrl(next == u"switch" ? beside::Fixture("red.flv") : other));
+        }
+        // The engine's first reports are in once the movie moves.
+        QVERIFY(rig.advances());
+        QCOMPARE(rig.model().speed(), speed);
+        if (next == u"reload") {
+            // The engine this control kept plays the new file at its own speed: the next
+            // control, handed the engine, finds it so.
+            rig.replaceControl();
+            rig.load(PlayerUrl(other));
+            QVERIFY(rig.advances());
+            QCOMPARE(rig.model().speed(), 1.0);
+        }
     }
 
     void reportsWhatItCannotPlay_data() {
@@ -661,7 +861,7 @@ private slots:
             QVERIFY(file.remove());
         }
         // To just before the end, where what was read of it runs out at the latest.
-        rig.player().seekTo(rig.model().duration() - 1);
+        rig.player().act({runtime::PlayerAction::SeekTo, rig.model().duration() - 1});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
         QVERIFY(!rig.model().playing());
     }
@@ -785,7 +985,7 @@ private slots:
         };
         // The engine has answered every request made before it reports this seek.
         const auto settled = [&](double seconds) {
-            rig.player().seekTo(seconds);
+            rig.player().act({runtime::PlayerAction::SeekTo, seconds});
             return QTest::qWaitFor([&] { return qAbs(rig.model().position() - seconds) < 0.1; },
                                    kHangGuardMs);
         };
@@ -857,7 +1057,7 @@ private slots:
         QVERIFY(noDevices.open());
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
         const auto restore = qScopeGuard([] { qunsetenv("ALSA_CONFIG_PATH"); });
-        runtime::RememberAudioOutput("alsa");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("alsa"));
 
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("sorenson_mp3.flv")));
@@ -889,7 +1089,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server.socket()));
         const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
 
         // A clip no other test plays: its engine, put aside when the control goes, meets no
         // later control, which would hear the server go away.
@@ -912,7 +1112,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server->listens(), kHangGuardMs);
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + server->socket()));
         const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
-        runtime::RememberAudioOutput("pulse");
+        runtime::PlayerSession::instance()->engines().rememberAudioOutput(QStringLiteral("pulse"));
 
         Rig rig;
         const QString url = PlayerUrl(beside::Fixture("red_then_blue_tone.flv"));
@@ -965,8 +1165,8 @@ private slots:
             rig.load(PlayerUrl(beside::Fixture("h264_aac.flv")));
             QVERIFY(rig.advances(0.3));
         } else {
-            rig.player().pause();
-            rig.player().play();
+            rig.player().act({runtime::PlayerAction::Pause});
+            rig.player().act({runtime::PlayerAction::Play});
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().soundProblem(), QString(), kHangGuardMs);
         // The server goes with the test: the engine must not keep its sound for later tests.
@@ -979,7 +1179,7 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QVERIFY(rig.advances(0.3));
-        rig.player().pause();
+        rig.player().act({runtime::PlayerAction::Pause});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
         const QImage before = rig.player().frame();
         QVERIFY(!before.isNull());
@@ -1053,7 +1253,7 @@ private slots:
         }
         // The engine takes requests in order: once the mute asked for after Play shows, a
         // resumed or restarted movie would show too.
-        rig.player().toggleMute();
+        rig.player().act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
         QVERIFY(rig.model().paused());
         QVERIFY(rig.model().showsPlayOverlay());
@@ -1131,13 +1331,13 @@ private slots:
         Rig rig;
         PauseMinutesAt90(rig, 70);
         runtime::MoviePlayer &player = rig.player();
-        player.setVolume(volumeBefore);
+        player.act({runtime::PlayerAction::SlideVolume, double(volumeBefore)});
         // Mute toggles what the control shows: it is toggled once the engine's own reports
         // of the new control's start have come in, so that it starts from the sound heard.
         QTRY_COMPARE_WITH_TIMEOUT(player.model().volume(), volumeBefore, kHangGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(!player.model().muted(), kHangGuardMs);
         if (mutedBefore)
-            player.toggleMute();
+            player.act({runtime::PlayerAction::ToggleMute});
         QTRY_VERIFY_WITH_TIMEOUT(player.model().paused(), kHangGuardMs);
         QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(rig.model().position() - 90), 0.1, kHangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volumeBefore, kHangGuardMs);
@@ -1154,6 +1354,34 @@ private slots:
             QVERIFY(rig.advances());
     }
 
+    // A key held down steps the volume from each step it made, while the engine's reports of
+    // the steps before come in between them: none of them takes the volume back.
+    void aHeldKeyStepsFromEveryStep() {
+        Rig rig;
+        PauseMinutesAt90(rig, 20);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 20, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        QSignalSpy shown(&rig.model(), &runtime::PlaybackModel::volumeChanged);
+        for (int step = 1; step <= 14; ++step) {
+            QTest::keyClick(rig.control->window(), Qt::Key_Up);
+            QCOMPARE(rig.model().volume(), 20 + 5 * step);
+            // Lets in what the engine has replied and reported by now: its report of a step
+            // may come after the next step was asked for.
+            QCoreApplication::processEvents();
+        }
+        // Once the gesture has settled and is written, every report is long in: the volume
+        // only ever went up, one step at a time.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QSettings(runtime::SettingsStore::userFilePath(), QSettings::IniFormat)
+                .value("volume")
+                .toInt(),
+            90, kHangGuardMs);
+        QCOMPARE(rig.model().volume(), 90);
+        QCOMPARE(shown.size(), 14);
+        for (int step = 1; step <= 14; ++step)
+            QCOMPARE(shown.at(step - 1).at(0).toInt(), 20 + 5 * step);
+    }
+
     // End on a movie paused in its middle shows its last picture, whatever the keyframes: a
     // 20-second clip, green for 10 seconds and magenta after, paused at 0:05.
     void endShowsTheLastPicture_data() {
@@ -1167,8 +1395,8 @@ private slots:
         rig.load(PlayerUrl(beside::Fixture(clip.toUtf8().constData())));
         QVERIFY(rig.advances(0.1));
         runtime::MoviePlayer &player = rig.player();
-        player.pause();
-        player.seekTo(5);
+        player.act({runtime::PlayerAction::Pause});
+        player.act({runtime::PlayerAction::SeekTo, 5});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused() && qAbs(rig.model().position() - 5) < 0.1,
                                  kHangGuardMs);
         // Beside the paused picture's play button.
@@ -1208,7 +1436,7 @@ private slots:
         const auto shownFace = [&] {
             return rig.widget().grab(face).toImage();
         };
-        rig.player().setVolume(5);
+        rig.player().act({runtime::PlayerAction::SlideVolume, 5});
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), 5, kHangGuardMs);
         const QImage unmuted = shownFace();
         QTest::keyClick(w, Qt::Key_Down);
@@ -1236,23 +1464,59 @@ private slots:
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Mute", "-", "About Kestrow Player 10.0"}));
+        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
+                                     "Slower", "Faster", "Normal speed", "-", "Save the picture",
+                                     "-", "About Kestrow Player 10.0", "Quit"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys, (QStringList{"Space", "Home", "M", "", ""}));
+        QCOMPARE(keys, (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "",
+                                    "S", "", "", "Ctrl+Q"}));
+        const auto item = [&](const QString &text) {
+            return menu->actions().at(texts.indexOf(text));
+        };
+        // At the movie's own speed there is no going back to it.
+        QVERIFY(!item("Normal speed")->isEnabled());
 
-        menu->actions().at(2)->trigger();
+        item("Mute")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().muted(), kHangGuardMs);
+        item("Faster")->trigger();
+        QCOMPARE(rig.model().speed(), 1.1);
+        item("Next frame")->trigger();
+        QVERIFY(rig.model().paused());
         menu->close();
 
-        menu->actions().at(4)->trigger();
+        item("About Kestrow Player 10.0")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(VisibleMessageBox(), kHangGuardMs);
         QPointer<QMessageBox> about = VisibleMessageBox();
         QVERIFY(about->text().contains("Kestrow Player 10.0"));
+        QVERIFY(about->text().contains("GNU General Public License, version 3 or later"));
+        QVERIFY(about->text().contains("GPL-3.0-or-later"));
         about->close();
         QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
+
+        // Quit closes the window the control is in.
+        QVERIFY(rig.owner.isVisible());
+        item("Quit")->trigger();
+        QVERIFY(!rig.owner.isVisible());
+    }
+
+    // Ctrl+Q and Ctrl+W close the window the control is in, as the desktop's keys for closing.
+    void theClosingKeysCloseTheWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    }
+    void theClosingKeysCloseTheWindow() {
+        QFETCH(int, key);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QVERIFY(rig.advances(0.1));
+        QSignalSpy closed(&rig.player(), &runtime::MoviePlayer::closeRequested);
+        QTest::keyClick(rig.control->window(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!rig.owner.isVisible());
     }
 
     // Absurd sizes leave parts of the bar out but never stop playback or crash.

@@ -1,6 +1,6 @@
 // The player movie file: ours is recognised and read, anything else is refused with a reason.
 
-#include "playermovie.h"
+#include "player/playermovie.h"
 
 #include <QFile>
 #include <QTest>

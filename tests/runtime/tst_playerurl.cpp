@@ -1,6 +1,6 @@
 // Reading the URL the host loads into the player: the movie, the video file and autostart.
 
-#include "playerurl.h"
+#include "player/playerurl.h"
 
 #include <QTest>
 

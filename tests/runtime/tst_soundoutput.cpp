@@ -1,9 +1,9 @@
 // Why nothing can be heard, as the volume control's tooltip tells it, and which output the
 // next engine tries first.
 
-#include "mpvoptions.h"
-#include "playersession.h"
-#include "soundoutput.h"
+#include "engine/engineshelf.h"
+#include "engine/mpvoptions.h"
+#include "engine/soundoutput.h"
 
 #include <QApplication>
 #include <QTest>
@@ -61,15 +61,18 @@ private slots:
     // The output that played goes first for the next engine; the one that plays to nowhere
     // is no choice and changes nothing.
     void remembersOnlyADevice() {
-        runtime::PlayerSession *session = runtime::PlayerSession::instance();
-        QVERIFY(session);
-        QCOMPARE(session->audioOutput(), QString());
-        runtime::RememberAudioOutput("null");
-        QCOMPARE(session->audioOutput(), QString());
-        runtime::RememberAudioOutput("pulse");
-        runtime::RememberAudioOutput("null");
-        runtime::RememberAudioOutput("");
-        QCOMPARE(session->audioOutput(), QStringLiteral("pulse"));
+        runtime::EngineShelf shelf;
+        QCOMPARE(shelf.audioOutput(), QString());
+        shelf.rememberAudioOutput(QStringLiteral("null"));
+        QCOMPARE(shelf.audioOutput(), QString());
+        shelf.rememberAudioOutput(QStringLiteral("pulse"));
+        shelf.rememberAudioOutput(QStringLiteral("null"));
+        shelf.rememberAudioOutput(QString());
+        QCOMPARE(shelf.audioOutput(), QStringLiteral("pulse"));
+        // It goes first, and only once, in the list the next engine tries.
+        QCOMPARE(runtime::AudioOutputList(shelf.audioOutput()),
+                 QByteArray("pulse,pipewire,alsa,jack"));
+        QCOMPARE(runtime::AudioOutputList(QString()), QByteArray("pipewire,pulse,alsa,jack"));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "bar.h"
 
-#include "controlbar.h"
-#include "controlbarpainter.h"
+#include "ui/controlbar.h"
+#include "ui/controlbarpainter.h"
 
 #include <cmath>
 
@@ -9,6 +9,7 @@ namespace desk {
 
 const int kBarHeight = runtime::BarLayout::kHeight;
 const QColor kBarBackground = runtime::barcolors::kBackground;
+const QColor kBarText = runtime::barcolors::kText;
 
 QPoint PictureCentre(const QRect &client, bool fullScreen) {
     const int video = fullScreen ? client.height() : client.height() - kBarHeight;
@@ -23,10 +24,24 @@ QPoint FullScreenButton(const QRect &client) {
     return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
 }
 
+QPoint MuteButton(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() - 27, client.height() - 11);
+}
+
 QPoint VolumeSlider(const QRect &client, double fraction) {
     // From 104 to 57 pixels in from the right edge (48 wide), in the bar's middle row.
     const int x = client.x() + client.width() - 104 + int(std::lround(fraction * 47));
     return QPoint(x, client.bottom() - 10);
+}
+
+// Both as high as the buttons: the speed from 138 to 109 pixels in from the right edge (30
+// wide), where the total time lies at normal speed; the total time then from 182 to 143 (40).
+QRect SpeedLabel(const QRect &client) {
+    return QRect(client.x() + client.width() - 138, client.bottom() - 18, 30, 17);
+}
+
+QRect TotalTimeBesideTheSpeed(const QRect &client) {
+    return QRect(client.x() + client.width() - 182, client.bottom() - 18, 40, 17);
 }
 
 } // namespace desk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application.h"
-#include "facts.h"
+#include "title.h"
 
 #include <QTest>
 
@@ -9,7 +9,7 @@
 #define KESTROW_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[]) {                                                             \
         platform::Application app(argc, argv);                                                     \
-        app.SetTitle(QString::fromUtf8(facts::kTitle));                                            \
+        app.SetTitle(QString::fromUtf8(kTitle));                                                   \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

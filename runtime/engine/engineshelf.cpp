@@ -1,0 +1,35 @@
+#include "engine/engineshelf.h"
+
+#include "engine/engine.h"
+
+#include <QTimer>
+
+namespace runtime {
+
+EngineShelf::EngineShelf() = default;
+
+EngineShelf::~EngineShelf() = default;
+
+void EngineShelf::shelve(std::unique_ptr<Engine> engine) {
+    if (!engine)
+        return;
+    engine->disconnect();
+    engine->hold();
+    engine_ = std::move(engine);
+    QTimer::singleShot(0, this, [this] { engine_.reset(); });
+}
+
+std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath,
+                                          const FileIdentity &identity) {
+    std::unique_ptr<Engine> engine = std::move(engine_);
+    if (engine && !engine->hasLoaded(absolutePath, identity))
+        engine.reset();
+    return engine;
+}
+
+void EngineShelf::rememberAudioOutput(const QString &output) {
+    if (!output.isEmpty() && output != QLatin1String("null"))
+        audioOutput_ = output;
+}
+
+} // namespace runtime

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace runtime {
+
+class Engine;
+struct FileIdentity;
+
+// The engine of a control that went away, kept for the control that replaces it. A
+// full-screen switch or opening another file destroys the playing control and creates the
+// next one in the same turn of the event loop; the next one takes the engine, already running
+// and with its file open, instead of starting one and opening the file again. An engine
+// nobody takes is destroyed once that turn is over, so a control that goes for good lets go
+// of its file at once. It also keeps the audio output that engines last played through, for
+// the next engine to try first. Part of the player session. GUI thread only.
+class EngineShelf : public QObject {
+    Q_OBJECT
+public:
+    EngineShelf();
+    ~EngineShelf() override;
+
+    // Keeps an engine for the next control, paused and cut off from the control it served.
+    void shelve(std::unique_ptr<Engine> engine);
+    // The engine put aside in this turn if it has this file loaded, or null.
+    std::unique_ptr<Engine> take(const QByteArray &absolutePath, const FileIdentity &identity);
+
+    // The audio output an engine last played through, tried first by the next engine; empty
+    // until one did. The null output is never kept: it is no choice, and a device plugged in
+    // meanwhile should be found.
+    const QString &audioOutput() const { return audioOutput_; }
+    void rememberAudioOutput(const QString &output);
+
+private:
+    std::unique_ptr<Engine> engine_;
+    QString audioOutput_;
+};
+
+} // namespace runtime

@@ -1,7 +1,0 @@
-#include "logging.h"
-
-namespace runtime {
-
-Q_LOGGING_CATEGORY(lcRuntime, "kestrow.runtime", QtWarningMsg)
-
-} // namespace runtime
