@@ -41,7 +41,8 @@ TForm1::TForm1(QWidget *parent)
     // The Open button is reached with Tab as well as with its shortcut, which its tooltip
     // names; a click on it takes no focus.
     SpeedButton1->setFocusPolicy(Qt::TabFocus);
-    SpeedButton1->setToolTip(QStringLiteral("Open an FLV file (%1)")
+    //: The Open button's tooltip; %1 is the button's shortcut, Ctrl+O.
+    SpeedButton1->setToolTip(tr("Open an FLV file (%1)")
                                  .arg(SpeedButton1->shortcut().toString(QKeySequence::NativeText)));
 
     Timer1 = new QTimer(this);

@@ -23,6 +23,11 @@
         <extracomment>The Open button&apos;s shortcut, written as Qt writes keys (Ctrl, Shift, Alt): Ctrl+O unless the desktops of your language open files with another key</extracomment>
         <translation>Ctrl+O</translation>
     </message>
+    <message>
+        <source>Open an FLV file (%1)</source>
+        <extracomment>The Open button&apos;s tooltip; %1 is the button&apos;s shortcut, Ctrl+O.</extracomment>
+        <translation>Apri un file FLV (%1)</translation>
+    </message>
 </context>
 <context>
     <name>platform::Application</name>
