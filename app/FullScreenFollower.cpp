@@ -31,8 +31,9 @@ bool FullScreenFollower::eventFilter(QObject *watched, QEvent *event) {
     if (reported == shown_)
         return false;
     shown_ = reported;
-    // The window system answers requests in their order, each with the state it asked for;
-    // it may skip a pair of answers that a later request made moot (a quick click and Esc).
+    // The window system answers requests in their order, each with the state it asked for. It
+    // may skip a pair of answers that a later request made moot (a quick click and Esc): those
+    // stay outstanding, and the next two changes it reports are taken for them.
     unasked_ = pending_.isEmpty() || pending_.constFirst() != reported;
     if (!unasked_) {
         pending_.removeFirst();
