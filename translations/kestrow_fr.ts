@@ -139,6 +139,21 @@
         <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
         <translation>le moteur n’a pas pu être créé</translation>
     </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>le moteur n’a aucune image à fournir (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>le moteur a fourni une image illisible.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>la mémoire est insuffisante.</translation>
+    </message>
 </context>
 <context>
     <name>runtime::KeyTable</name>
@@ -187,6 +202,46 @@
         <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
         <translation>Rétablir le son</translation>
     </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Image suivante</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Image précédente</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Enregistrer l’image</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Vitesse&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Plus lent</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Plus rapide</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Vitesse normale</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Quitter</translation>
+    </message>
 </context>
 <context>
     <name>runtime::MoviePlayer</name>
@@ -230,12 +285,22 @@
         <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
         <translation>Chargement de «&#xa0;%1&#xa0;»…</translation>
     </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Impossible d’enregistrer l’image&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Image enregistrée sous «&#xa0;%1&#xa0;» dans %2</translation>
+    </message>
 </context>
 <context>
     <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
-        <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
         <translation>À propos de Kestrow Player %1</translation>
     </message>
     <message>
@@ -308,6 +373,33 @@ Le composant de Kestrow qui lit les vidéos.</translation>
         <source>No sound: no sound device could be opened.</source>
         <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
         <translation>Pas de son&#xa0;: aucun périphérique audio n’a pu être ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>impossible d’en faire une image PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>il n’y a pas de dossier Images.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>impossible d’écrire dans le dossier %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>impossible de l’écrire dans %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>le dossier %1 contient déjà trop d’images de ce nom.</translation>
     </message>
 </context>
 </TS>

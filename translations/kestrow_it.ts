@@ -139,6 +139,21 @@
         <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
         <translation>non è stato possibile creare il motore</translation>
     </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>il motore non ha alcuna immagine da fornire (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>il motore ha fornito un’immagine illeggibile.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>la memoria non è sufficiente.</translation>
+    </message>
 </context>
 <context>
     <name>runtime::KeyTable</name>
@@ -187,6 +202,46 @@
         <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
         <translation>Attiva audio</translation>
     </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Fotogramma successivo</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Fotogramma precedente</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Salva l’immagine</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Velocità: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Più lento</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Più veloce</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Velocità normale</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Esci</translation>
+    </message>
 </context>
 <context>
     <name>runtime::MoviePlayer</name>
@@ -230,12 +285,22 @@
         <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
         <translation>Caricamento di «%1»…</translation>
     </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Impossibile salvare l’immagine: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Immagine salvata come «%1» in %2</translation>
+    </message>
 </context>
 <context>
     <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
-        <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
         <translation>Informazioni su Kestrow Player %1</translation>
     </message>
     <message>
@@ -308,6 +373,33 @@ Il componente di Kestrow che riproduce i video.</translation>
         <source>No sound: no sound device could be opened.</source>
         <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
         <translation>Nessun audio: non è stato possibile aprire alcun dispositivo audio.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>non è possibile farne un’immagine PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>non esiste una cartella Immagini.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>impossibile creare la cartella %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>impossibile scrivere nella cartella %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>impossibile scriverla in %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>la cartella %1 contiene già troppe immagini con questo nome.</translation>
     </message>
 </context>
 </TS>

@@ -139,6 +139,21 @@
         <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
         <translation>nie udało się utworzyć silnika</translation>
     </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>silnik nie ma żadnego obrazu do przekazania (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>silnik przekazał obraz, którego nie można odczytać.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>brakuje pamięci.</translation>
+    </message>
 </context>
 <context>
     <name>runtime::KeyTable</name>
@@ -187,6 +202,46 @@
         <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
         <translation>Włącz dźwięk</translation>
     </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Następna klatka</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Poprzednia klatka</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Zapisz obraz</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Prędkość: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Wolniej</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Szybciej</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Normalna prędkość</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Zakończ</translation>
+    </message>
 </context>
 <context>
     <name>runtime::MoviePlayer</name>
@@ -230,12 +285,22 @@
         <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
         <translation>Wczytywanie „%1”…</translation>
     </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Nie można zapisać obrazu: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Obraz zapisano jako „%1” w %2</translation>
+    </message>
 </context>
 <context>
     <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
-        <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
         <translation>O programie Kestrow Player %1</translation>
     </message>
     <message>
@@ -308,6 +373,33 @@ Składnik programu Kestrow odtwarzający wideo.</translation>
         <source>No sound: no sound device could be opened.</source>
         <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
         <translation>Brak dźwięku: nie udało się otworzyć żadnego urządzenia dźwiękowego.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>nie można zapisać go jako obrazu PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>nie ma folderu Obrazy.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>nie można utworzyć folderu %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>nie można zapisywać w folderze %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>nie można go zapisać w %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>folder %1 zawiera już zbyt wiele obrazów o tej nazwie.</translation>
     </message>
 </context>
 </TS>

@@ -139,6 +139,21 @@
         <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
         <translation>не удалось создать движок</translation>
     </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>у движка нет изображения (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>движок выдал изображение, которое не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>недостаточно памяти.</translation>
+    </message>
 </context>
 <context>
     <name>runtime::KeyTable</name>
@@ -187,6 +202,46 @@
         <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
         <translation>Включить звук</translation>
     </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Следующий кадр</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Предыдущий кадр</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Сохранить кадр</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Скорость: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Медленнее</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Быстрее</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Обычная скорость</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Выход</translation>
+    </message>
 </context>
 <context>
     <name>runtime::MoviePlayer</name>
@@ -230,12 +285,22 @@
         <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
         <translation>Загрузка «%1»…</translation>
     </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Не удаётся сохранить кадр: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Кадр сохранён как «%1» в %2</translation>
+    </message>
 </context>
 <context>
     <name>runtime::PlayerMenu</name>
     <message>
         <source>About Kestrow Player %1</source>
-        <extracomment>The menu&apos;s last item; %1 is the runtime&apos;s version.</extracomment>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
         <translation>О Kestrow Player %1</translation>
     </message>
     <message>
@@ -308,6 +373,33 @@ The video player runtime of Kestrow.</source>
         <source>No sound: no sound device could be opened.</source>
         <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
         <translation>Нет звука: не удалось открыть ни одно звуковое устройство.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>не удаётся записать его как изображение PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>нет папки «Изображения».</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>не удаётся создать папку %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>запись в папку %1 невозможна (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>не удаётся записать его в %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>в папке %1 уже слишком много кадров с таким именем.</translation>
     </message>
 </context>
 </TS>

@@ -361,7 +361,8 @@ void Engine::handleLogMessage(const mpv_event &event) {
 void Engine::deliverStill(int status, const mpv_node &result) {
     if (status < 0) {
         emit stillFailed(
-            QStringLiteral("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
+            //: Why a picture cannot be saved; %1 is the engine's own word for it.
+            tr("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
         return;
     }
     std::int64_t width = 0;
@@ -388,14 +389,16 @@ void Engine::deliverStill(int status, const mpv_node &result) {
     }
     if (qstrcmp(format, "bgr0") != 0 || !pixels || width <= 0 || height <= 0 || width > 1 << 15 ||
         height > 1 << 15 || stride < width * 4 || std::int64_t(pixels->size) < stride * height) {
-        emit stillFailed(QStringLiteral("the engine gave a picture it cannot read."));
+        //: Why a picture cannot be saved.
+        emit stillFailed(tr("the engine gave a picture it cannot read."));
         return;
     }
     QImage still = QImage(static_cast<const uchar *>(pixels->data), int(width), int(height),
                           qsizetype(stride), QImage::Format_RGB32)
                        .copy();
     if (still.isNull()) {
-        emit stillFailed(QStringLiteral("there is no memory for it."));
+        //: Why a picture cannot be saved.
+        emit stillFailed(tr("there is no memory for it."));
         return;
     }
     MakeOpaque(still);

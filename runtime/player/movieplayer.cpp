@@ -397,9 +397,11 @@ void MoviePlayer::onStillFailed(const QString &reason) {
 
 void MoviePlayer::onStillWritten(const StillWritten &result) {
     if (!result.problem.isEmpty())
-        return notify(QStringLiteral("Cannot save the picture: %1").arg(result.problem));
+        //: A notice over the picture; %1 says why, as "the folder ... cannot be written.".
+        return notify(tr("Cannot save the picture: %1").arg(result.problem));
     const QFileInfo file(result.path);
-    notify(QStringLiteral("Picture saved as \"%1\" in %2")
+    //: A notice over the picture; %1 is the picture file's name, %2 its folder.
+    notify(tr("Picture saved as \"%1\" in %2")
                .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
 }
 

@@ -53,10 +53,16 @@ inline constexpr KeyBinding kKeyTable[] = {
     // Page Up goes forward, as in other players.
     {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
     {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
-    //: The menu's item that shows the next frame of the movie, paused.
-    {Qt::Key_Period, kNextFrame, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Next frame")}},
-    //: The menu's item that shows the frame before, paused.
-    {Qt::Key_Comma, kPreviousFrame, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Previous frame")}},
+    {Qt::Key_Period,
+     kNextFrame,
+     {},
+     //: The menu's item that shows the next frame of the movie, paused.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Next frame")}},
+    {Qt::Key_Comma,
+     kPreviousFrame,
+     {},
+     //: The menu's item that shows the frame before, paused.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Previous frame")}},
     {Qt::Key_Home,
      {PlayerAction::Rewind},
      {},
@@ -86,10 +92,10 @@ inline constexpr KeyBinding kKeyTable[] = {
       //: The mute button's tip while the sound is off: a click turns it back on.
       QT_TRANSLATE_NOOP("runtime::KeyTable", "Unmute")},
      {"Mute"}},
-    //: The menu's item that saves the picture shown as an image file.
     {Qt::Key_S,
      {PlayerAction::SaveStill},
      {},
+     //: The menu's item that saves the picture shown as an image file.
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Save the picture")}},
     // The bar's tip names the speed it shows.
     {Qt::Key_BracketLeft,
@@ -98,12 +104,15 @@ inline constexpr KeyBinding kKeyTable[] = {
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Speed: %1")},
      //: The menu's item that plays the movie slower.
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Slower")}},
-    //: The menu's item that plays the movie faster.
-    {Qt::Key_BracketRight, kFaster, {}, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Faster")}},
-    //: The menu's item that plays the movie at its own speed again.
+    {Qt::Key_BracketRight,
+     kFaster,
+     {},
+     //: The menu's item that plays the movie faster.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Faster")}},
     {Qt::Key_Backspace,
      kToNormalSpeed,
      {},
+     //: The menu's item that plays the movie at its own speed again.
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Normal speed")}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
@@ -115,10 +124,10 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_MediaPrevious, {PlayerAction::Nothing}},
     // The desktop's keys for closing a window and quitting a program: the same here, as the
     // program has one window.
-    //: The menu's item that closes the window and so ends the program.
     {Qt::ControlModifier | Qt::Key_Q,
      {PlayerAction::CloseWindow},
      {},
+     //: The menu's item that closes the window and so ends the program.
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Quit")}},
     {Qt::ControlModifier | Qt::Key_W, {PlayerAction::CloseWindow}},
 };
