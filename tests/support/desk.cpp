@@ -227,6 +227,12 @@ public:
                    qEnvironmentVariable("KESTROW_WAYLAND_RUNTIME"));
         // Nothing of the X screen: the program must not lean on it.
         env.remove(QStringLiteral("DISPLAY"));
+        // Under the sanitizers, no leak report at the end: Qt's Wayland plugin starts Mesa's
+        // EGL, whose driver keeps an allocation and is unloaded before LeakSanitizer reports,
+        // so that no suppression can name it (its frames point into no library). The program's
+        // own leaks are looked for in the runtime's tests and on the X screen.
+        if (const QString asan = env.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
+            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
         return env;
     }
     QRect screen() override {
