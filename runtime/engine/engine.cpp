@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -85,6 +86,8 @@ constexpr std::uint64_t kVolumeSet = 5;
 constexpr std::uint64_t kSpeedSet = 6;
 // The reply to a request for a still.
 constexpr std::uint64_t kStillReply = 7;
+// Where playback came to its end.
+constexpr std::uint64_t kEndReply = 8;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -135,12 +138,17 @@ void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
 
 // A file changed under the engine ends where what could still be read of it ends: that is
 // not the movie's end, and the user is told rather than left at a silent pause.
+// The end is told once the engine has said where it came, which is where the file's data
+// ended: the position last reported may be from before the seek that led there.
 void ReportEndReached(Engine &engine, const mpv_event_property &p) {
     const bool atEnd = AsFlag(p);
+    engine.endAsked_ = atEnd;
     if (const QString changed = atEnd ? engine.changedSinceOpened() : QString(); !changed.isEmpty())
         emit engine.playbackFailed(changed);
+    else if (atEnd)
+        mpv_get_property_async(engine.core_->handle(), kEndReply, "time-pos", MPV_FORMAT_DOUBLE);
     else
-        emit engine.endReachedChanged(atEnd);
+        emit engine.endReachedChanged(false);
 }
 
 // The engine steps to the next frame by playing for that frame alone: the pause it lifts for
@@ -289,6 +297,10 @@ void Engine::handleEvent(const mpv_event &event) {
             emit videoPresenceKnown(hasVideo_);
         } else if (event.reply_userdata == kLandedReply && loaded_ && event.error >= 0) {
             emit seeked(AsDouble(*reply));
+        } else if (event.reply_userdata == kEndReply && std::exchange(endAsked_, false)) {
+            if (event.error >= 0)
+                emit positionChanged(AsDouble(*reply));
+            emit endReachedChanged(true);
         }
         break;
     }
@@ -422,6 +434,8 @@ bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &ident
 }
 
 QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+    // An end on its way was the last movie's.
+    endAsked_ = false;
     const OpenFile wanted{absolutePath, identity};
     int status = 0;
     if (loaded_ == wanted) {

@@ -87,6 +87,7 @@ signals:
     void mutedTaken();
     void volumeTaken();
     void speedTaken();
+    // The end, told after the position there; and leaving it again.
     void endReachedChanged(bool atEnd);
     // Playback goes on from seconds after a seek (or the start).
     void seeked(double seconds);
@@ -143,6 +144,8 @@ private:
     bool soundLost_ = false; // the open device's output has failed since it opened
     // A step to the next frame is under way: the engine plays that one frame and pauses again.
     bool stepping_ = false;
+    // The engine came to its end and is asked where: the end is told with the answer.
+    bool endAsked_ = false;
 
     // The file asked for, and the one open once the engine has loaded it.
     struct OpenFile {

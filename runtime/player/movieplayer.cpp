@@ -6,6 +6,7 @@
 #include "player/loudnessmemory.h"
 #include "player/playbackspeed.h"
 #include "player/playerurl.h"
+#include "player/timetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,10 @@ MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
     noticeShown_.setInterval(kNoticeMs);
     connect(&noticeShown_, &QTimer::timeout, this, [this] { model_.setNotice(QString()); });
     connect(&stills_, &StillSaver::written, this, &MoviePlayer::onStillWritten);
+    connect(&model_, &PlaybackModel::endedShort, this, [this](double stated) {
+        notify(QStringLiteral("The file is incomplete: it ends at %1 of the %2 it says it lasts.")
+                   .arg(FormatTime(model_.duration(), stated), FormatTime(stated, stated)));
+    });
 }
 
 MoviePlayer::~MoviePlayer() {
@@ -109,7 +114,7 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
     connect(e, &Engine::positionChanged, &model_, &PlaybackModel::reportPosition);
     connect(e, &Engine::seeked, &model_, &PlaybackModel::jumpTo);
-    connect(e, &Engine::durationChanged, &model_, &PlaybackModel::setDuration);
+    connect(e, &Engine::durationChanged, &model_, &PlaybackModel::reportDuration);
     connect(e, &Engine::bufferedChanged, &model_, &PlaybackModel::setBuffered);
     // The engine's reports and its word that it took a request meet in the model, by its rule.
     model_.forgetRequests();

@@ -626,6 +626,44 @@ private slots:
         }
     }
 
+    // A file whose data ends before the length it states (an interrupted download: the first
+    // third of a 30-second clip) ends where its data does: the position stays there, the length
+    // follows it, and a notice says the file is incomplete. Played into that end, or sent to
+    // the end it states.
+    void anIncompleteFileEndsWhereItsDataDoes_data() {
+        QTest::addColumn<QKeySequence>("keys"); // none: played to the end
+        QTest::newRow("played to its end") << QKeySequence();
+        QTest::newRow("sent to its end") << QKeySequence(Qt::Key_End);
+    }
+    void anIncompleteFileEndsWhereItsDataDoes() {
+        QFETCH(QKeySequence, keys);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("incomplete.flv")));
+        QVERIFY(rig.advances(0.1));
+        const runtime::PlaybackModel &model = rig.model();
+        QTRY_COMPARE_GT_WITH_TIMEOUT(model.duration(), 29.0, kHangGuardMs);
+        // Near where the data ends, about ten seconds in.
+        rig.player().act({runtime::PlayerAction::SeekTo, 8});
+        QTRY_COMPARE_GE_WITH_TIMEOUT(model.position(), 8.0, kHangGuardMs);
+        if (!keys.isEmpty())
+            QTest::keySequence(rig.control->window(), keys);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), runtime::PlaybackModel::State::Ended,
+                                  kHangGuardMs);
+        QCOMPARE_GT(model.duration(), 9.0);
+        QCOMPARE_LT(model.duration(), 11.0);
+        QCOMPARE(model.position(), model.duration());
+        QCOMPARE(model.notice(),
+                 QStringLiteral("The file is incomplete: it ends at %1 of the 0:30 it says it "
+                                "lasts.")
+                     .arg(runtime::FormatTime(model.duration(), 30)));
+        QVERIFY(model.message().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(BesideTheCentre(rig)), kHangGuardMs);
+        // The length it ended at holds, also where the engine tells the stated one again.
+        rig.player().act({runtime::PlayerAction::GoToFraction, 0.5});
+        QTRY_COMPARE_LT_WITH_TIMEOUT(model.position(), 5.5, kHangGuardMs);
+        QCOMPARE_LT(model.duration(), 11.0);
+    }
+
     // The speed the keys set lasts for the movie: the control that replaces this one on the
     // same file (the full-screen switch) plays on at it, with the engine handed across; another
     // file, in a new control or in this one, starts at the movie's own speed.
