@@ -10,6 +10,7 @@
 #include "deskprogram.h"
 #include "sessionbus.h"
 #include "testmain.h"
+#include "told.h"
 
 using desk::Desk;
 using desk::Platform;
@@ -47,21 +48,11 @@ private:
         start.environment = {bus_.environment()};
         return start;
     }
-    QString ServiceOf(const desk::Program &program) const {
-        return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid());
-    }
-    QVariant Player(const desk::Program &program, const char *name) const {
-        return bus_.property(ServiceOf(program), QStringLiteral("/org/mpris/MediaPlayer2"),
-                             QStringLiteral("org.mpris.MediaPlayer2.Player"), QLatin1String(name));
-    }
     qlonglong Position(const desk::Program &program) const {
-        return Player(program, "Position").toLongLong();
+        return mpris::PositionTold(bus_, program.Pid());
     }
     qlonglong Length(const desk::Program &program) const {
-        return Player(program, "Metadata")
-            .toMap()
-            .value(QStringLiteral("mpris:length"))
-            .toLongLong();
+        return mpris::LengthTold(bus_, program.Pid());
     }
 
 private slots:
@@ -89,8 +80,8 @@ private slots:
         // Five seconds on, five before the data ends.
         desk.activate(window);
         desk.key(QStringLiteral("Right"));
-        QTRY_COMPARE_WITH_TIMEOUT(Player(program, "PlaybackStatus").toString(),
-                                  QStringLiteral("Paused"), desk::kPictureBound);
+        QTRY_COMPARE_WITH_TIMEOUT(mpris::StatusTold(bus_, program.Pid()), QStringLiteral("Paused"),
+                                  desk::kPictureBound);
         QTRY_COMPARE_LT_WITH_TIMEOUT(qAbs(Length(program) - kDataEndsAboutUs), kAboutUs,
                                      desk::kAnswerBound);
         QCOMPARE(Position(program), Length(program));
