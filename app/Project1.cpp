@@ -1,12 +1,17 @@
+#include "Translations.h"
 #include "Unit1.h"
 
 #include "application.h"
 #include "facts.h"
 
+#include <QLocale>
+
 int main(int argc, char *argv[]) {
     platform::Application app(argc, argv);
     app.SetTitle(QString::fromUtf8(facts::kTitle));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(facts::kDesktopId));
+    // Before the window is made, which takes its texts from the translators.
+    LoadTranslations(QLocale::system().uiLanguages(), TranslationsFolder());
 
     TForm1 Form1;
     Form1.show();

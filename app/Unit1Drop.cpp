@@ -29,9 +29,10 @@ void TForm1::dropEvent(QDropEvent *event) {
         [this, urls] {
             if (PlayerCreated)
                 return;
+            //: Files dropped on the window: several, or one from the network.
             if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-                throw platform::Exception(QStringLiteral("Only one file on this computer can be "
-                                                         "opened at a time."));
+                throw platform::Exception(tr("Only one file on this computer can be opened at "
+                                             "a time."));
             OpenMovie(QFile::encodeName(urls.constFirst().toLocalFile()).toStdString());
         },
         Qt::QueuedConnection);

@@ -34,8 +34,10 @@ int GetFlashMajorVersion(QWidget *owner) {
 void TForm1::Timer1Timer(QObject * /*Sender*/) {
     Timer1->stop();
     if (GetFlashMajorVersion(this) < MinimumFlashMajorVersion) {
+        //: The message at start when the player runtime is missing or too old; the installer
+        //: starts once it is closed.
         QMessageBox box(QMessageBox::NoIcon, platform::Application::Instance()->Title(),
-                        QStringLiteral("Install Flash ActiveX 10."), QMessageBox::Ok, this);
+                        tr("Install Flash ActiveX 10."), QMessageBox::Ok, this);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
         // The system asked the program to end while the message showed (at logout, say): the

@@ -58,7 +58,9 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {
-        ShowException(Exception(QStringLiteral("Unknown error")));
+        //: The message of a failure that says nothing of itself.
+        ShowException(
+            Exception(QCoreApplication::translate("platform::Application", "Unknown error")));
     }
     return false;
 }

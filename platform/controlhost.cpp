@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "executable.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -29,7 +30,8 @@ void *LoadModule(const std::string &path) {
 
 QString LoaderError() {
     const char *error = ::dlerror();
-    return error ? QString::fromLocal8Bit(error) : QStringLiteral("Unknown error");
+    return error ? QString::fromLocal8Bit(error)
+                 : QCoreApplication::translate("platform::ControlHost", "Unknown error");
 }
 
 // A module being loaded ahead of its first use, on a thread of its own.
@@ -71,12 +73,16 @@ void PreloadOleControl(const char *classId) {
 std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner) {
     const auto module = ModuleFor(classId);
     if (!module)
-        throw EOleSysError(QStringLiteral("Class not registered"),
-                           EOleSysError::ClassNotRegistered);
+        //: The player control cannot be made: no module is registered for its class.
+        throw EOleSysError(
+            QCoreApplication::translate("platform::ControlHost", "Class not registered"),
+            EOleSysError::ClassNotRegistered);
     std::unique_ptr<OleControl> control(EntryPoint(*module)(classId, owner));
     if (!control || !control->window())
-        throw EOleSysError(QStringLiteral("The control module could not create the object"),
-                           EOleSysError::CreationFailed);
+        throw EOleSysError(
+            QCoreApplication::translate("platform::ControlHost",
+                                        "The control module could not create the object"),
+            EOleSysError::CreationFailed);
     return control;
 }
 

@@ -166,7 +166,8 @@ bool MessageHookFilter::eventFilter(QObject *watched, QEvent *event) {
         app_->ShowException(error);
     } catch (...) {
         handled = true;
-        app_->ShowException(Exception(QStringLiteral("Unknown error")));
+        app_->ShowException(
+            Exception(QCoreApplication::translate("platform::Application", "Unknown error")));
     }
     if (event->type() == QEvent::MouseButtonPress)
         lastPressHandled_ = handled;

@@ -3,18 +3,29 @@
 # application's id, so that a software centre ties them together.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
+# The entry and the metadata with the build's facts filled in, then with the translations of
+# po/ merged in as msgfmt does it for Debian's packages: Name[de]=..., <summary xml:lang="de">.
+# msgfmt finds the metadata's rules by the file's name, which ends in .metainfo.xml.
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_DESKTOP_ENTRY})
-configure_file(kestrow.desktop.in ${desktop_entry} @ONLY)
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_APP_ID}.metainfo.xml)
+set(untranslated ${CMAKE_CURRENT_BINARY_DIR}/untranslated)
+configure_file(kestrow.desktop.in ${untranslated}/${KESTROW_DESKTOP_ENTRY} @ONLY)
+configure_file(kestrow.metainfo.xml.in ${untranslated}/${KESTROW_APP_ID}.metainfo.xml @ONLY)
+add_custom_command(OUTPUT ${desktop_entry}
+    COMMAND ${KESTROW_MSGFMT} --desktop --template=${untranslated}/${KESTROW_DESKTOP_ENTRY}
+            -d ${KESTROW_PO_DIR} --output-file=${desktop_entry}
+    DEPENDS ${untranslated}/${KESTROW_DESKTOP_ENTRY} ${KESTROW_PO_FILES}
+    COMMENT "Merging the translations into the desktop entry"
+    VERBATIM)
+add_custom_command(OUTPUT ${metainfo}
+    COMMAND ${KESTROW_MSGFMT} --xml --template=${untranslated}/${KESTROW_APP_ID}.metainfo.xml
+            -d ${KESTROW_PO_DIR} --output-file=${metainfo}
+    DEPENDS ${untranslated}/${KESTROW_APP_ID}.metainfo.xml ${KESTROW_PO_FILES}
+    COMMENT "Merging the translations into the AppStream metadata"
+    VERBATIM)
+add_custom_target(kestrow_desktop_files ALL DEPENDS ${desktop_entry} ${metainfo})
 # The tests read the entry the build installs.
 set(KESTROW_DESKTOP_ENTRY ${desktop_entry} PARENT_SCOPE)
-
-# Until the project states a licence the metadata names none.
-set(KESTROW_LICENSE_ELEMENT "")
-if(KESTROW_LICENSE)
-    set(KESTROW_LICENSE_ELEMENT "<project_license>${KESTROW_LICENSE}</project_license>")
-endif()
-set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${KESTROW_APP_ID}.metainfo.xml)
-configure_file(kestrow.metainfo.xml.in ${metainfo} @ONLY)
 
 set(manpage ${CMAKE_CURRENT_BINARY_DIR}/man/kestrow.1)
 configure_file(kestrow.1.in ${manpage} @ONLY)

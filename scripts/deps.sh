@@ -8,6 +8,9 @@ packages=(
     # build
     g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev libasound2-dev
     clang-format
+    # translations: Qt's lupdate and lrelease with their CMake functions, Qt's own translations
+    # for its dialogs and buttons, gettext's msgfmt for the desktop entry and the metadata
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n gettext
     # the desktop: Wayland (Qt's plugin, the native surface for idle inhibition), the X screen
     # saver extension, the session bus
     qt6-wayland qt6-base-private-dev libwayland-dev wayland-protocols libxss-dev

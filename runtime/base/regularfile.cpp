@@ -2,6 +2,8 @@
 
 #include "filereading.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,12 +17,17 @@ QString OpenProblem(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("the file does not exist.");
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return QCoreApplication::translate("runtime::RegularFile", "the file does not exist.");
     case EACCES:
     case EPERM:
-        return QStringLiteral("the file cannot be read (permission denied).");
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return QCoreApplication::translate("runtime::RegularFile",
+                                           "the file cannot be read (permission denied).");
     default:
-        return QStringLiteral("the file cannot be opened (%1).")
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return QCoreApplication::translate("runtime::RegularFile",
+                                           "the file cannot be opened (%1).")
             .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
@@ -39,16 +46,25 @@ RegularFile OpenRegularFile(const QString &path) {
 RegularFile OpenRegularFile(const QByteArray &name) {
     const platform::OpenedFile opened = platform::OpenRegularFile(name.constData());
     if (opened.error == EISDIR)
-        return {nullptr, QStringLiteral("it is a folder, not a file."), {}};
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return {nullptr,
+                QCoreApplication::translate("runtime::RegularFile", "it is a folder, not a file."),
+                {}};
     if (opened.error == ENODEV)
-        return {nullptr, QStringLiteral("it is not a regular file."), {}};
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return {nullptr,
+                QCoreApplication::translate("runtime::RegularFile", "it is not a regular file."),
+                {}};
     if (opened.fd < 0)
         return {nullptr, OpenProblem(opened.error), {}};
 
     auto file = std::make_unique<QFile>();
     if (!file->open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
-        return {nullptr, QStringLiteral("the file cannot be opened."), {}};
+        //: Why a file cannot be opened; follows "Cannot play "name": ".
+        return {nullptr,
+                QCoreApplication::translate("runtime::RegularFile", "the file cannot be opened."),
+                {}};
     }
     return {std::move(file), QString(), Identity(opened.info)};
 }

@@ -4,6 +4,7 @@
 #include "desktopsession.h"
 #include "facts.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -16,7 +17,13 @@ namespace runtime {
 namespace {
 
 const QString kAppName = QString::fromUtf8(facts::kName);
-const QString kReason = QStringLiteral("Playing a movie");
+//: Why the screen is kept awake, where the desktop lists what keeps it awake.
+constexpr char kReason[] = QT_TRANSLATE_NOOP("runtime::DBusScreenSaver", "Playing a movie");
+
+// In the language of the moment, not of the time the module was loaded.
+QString Reason() {
+    return QCoreApplication::translate("runtime::DBusScreenSaver", kReason);
+}
 
 const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
@@ -37,7 +44,7 @@ struct Asking {
 Asking AskScreenSaver() {
     QDBusMessage inhibit = QDBusMessage::createMethodCall(
         kScreenSaverService, kScreenSaverPath, kScreenSaverService, QStringLiteral("Inhibit"));
-    inhibit << kAppName << kReason;
+    inhibit << kAppName << Reason();
     return {inhibit, [](const QDBusMessage &reply) {
                 if (reply.signature() != QLatin1String("u"))
                     return QDBusMessage();
@@ -52,7 +59,7 @@ Asking AskScreenSaver() {
 Asking AskPortal() {
     QDBusMessage inhibit = QDBusMessage::createMethodCall(
         kPortalService, kPortalPath, kPortalInhibit, QStringLiteral("Inhibit"));
-    inhibit << QString() << kPortalIdle << QVariantMap{{QStringLiteral("reason"), kReason}};
+    inhibit << QString() << kPortalIdle << QVariantMap{{QStringLiteral("reason"), Reason()}};
     return {inhibit, [](const QDBusMessage &reply) {
                 if (reply.signature() != QLatin1String("o"))
                     return QDBusMessage();

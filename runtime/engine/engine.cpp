@@ -166,16 +166,19 @@ QString Engine::changedSinceOpened() const {
         return {};
     const std::optional<FileIdentity> now = IdentityOf(loaded_->path);
     if (!now)
-        return QStringLiteral("the file was removed while it played.");
+        //: Why a video stopped; follows "Cannot play "name": ".
+        return tr("the file was removed while it played.");
     if (*now != loaded_->identity)
-        return QStringLiteral("the file was changed while it played.");
+        //: Why a video stopped; follows "Cannot play "name": ".
+        return tr("the file was changed while it played.");
     return {};
 }
 
-std::unique_ptr<Engine> Engine::create(const QString &preferredAudioOutput, QString *error) {
+std::unique_ptr<Engine> Engine::create(const QString &preferredAudioOutput, QString *error,
+                                       const char *softwareApi) {
     std::unique_ptr<Engine> engine(new Engine);
     engine->core_ = MpvCore::create(&Engine::onWakeup, &Engine::onRenderUpdate, engine.get(),
-                                    preferredAudioOutput, error);
+                                    preferredAudioOutput, error, softwareApi);
     if (!engine->core_)
         return nullptr;
     // What the audio outputs log when they fail is the reason shown for hearing nothing.
@@ -215,14 +218,15 @@ void Engine::drainEvents() {
 
 void Engine::checkFrame() {
     frameQueued_ = false;
-    if (!(mpv_render_context_update(core_->renderContext()) & MPV_RENDER_UPDATE_FRAME))
+    if (!core_->frameWaiting())
         return;
     // With OpenGL the frame is rendered now, at the size last asked for, and read back while the
     // GUI thread goes on; the control hears of it once it has arrived.
     if (GlRenderer *gl = core_->gl(); gl && !glSize_.isEmpty()) {
         if (gl->startFrame(core_->renderContext(), glSize_) < 0) {
             fallBackToSoftware();
-            emit frameReady();
+            if (core_->renderContext())
+                emit frameReady();
             return;
         }
         if (!awaitingFrame_)
@@ -241,12 +245,14 @@ void Engine::awaitFrame() {
         emit frameReady();
 }
 
-// Said once, in the runtime's log; the position stays where it was.
+// Said once, in the runtime's log; the position stays where it was. Where software cannot
+// take over, the movie stops (its sound with it) and the player is told, once.
 void Engine::fallBackToSoftware() {
     AbandonOpenGL(core_->gl()->failure());
     glSize_ = {};
     if (!core_->fallBackToSoftware())
-        emit playbackFailed(QStringLiteral("its pictures cannot be drawn."));
+        //: Why a video stopped; follows "Cannot play "name": ".
+        stopFailing(tr("its pictures cannot be drawn."));
 }
 
 bool Engine::renderWithOpenGL(GlRenderer &gl, QImage &frame) {
@@ -332,8 +338,10 @@ void Engine::handleEvent(const mpv_event &event) {
         else if (end->reason == MPV_END_FILE_REASON_ERROR && !changed.isEmpty())
             emit playbackFailed(changed);
         else if (end->reason == MPV_END_FILE_REASON_ERROR)
-            emit playbackFailed(QStringLiteral("it is not a video the player can read (%1).")
-                                    .arg(MpvErrorName(end->error)));
+            //: Why a video cannot be played; follows "Cannot play "name": ". %1 is the
+            //: engine's own words.
+            emit playbackFailed(
+                tr("it is not a video the player can read (%1).").arg(MpvErrorName(end->error)));
         break;
     }
     default:
@@ -365,7 +373,8 @@ void Engine::handleLogMessage(const mpv_event &event) {
 void Engine::deliverStill(int status, const mpv_node &result) {
     if (status < 0) {
         emit stillFailed(
-            QStringLiteral("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
+            //: Why a picture cannot be saved; %1 is the engine's own word for it.
+            tr("the engine has no picture to give (%1).").arg(MpvErrorName(status)));
         return;
     }
     std::int64_t width = 0;
@@ -392,14 +401,16 @@ void Engine::deliverStill(int status, const mpv_node &result) {
     }
     if (qstrcmp(format, "bgr0") != 0 || !pixels || width <= 0 || height <= 0 || width > 1 << 15 ||
         height > 1 << 15 || stride < width * 4 || std::int64_t(pixels->size) < stride * height) {
-        emit stillFailed(QStringLiteral("the engine gave a picture it cannot read."));
+        //: Why a picture cannot be saved.
+        emit stillFailed(tr("the engine gave a picture it cannot read."));
         return;
     }
     QImage still = QImage(static_cast<const uchar *>(pixels->data), int(width), int(height),
                           qsizetype(stride), QImage::Format_RGB32)
                        .copy();
     if (still.isNull()) {
-        emit stillFailed(QStringLiteral("there is no memory for it."));
+        //: Why a picture cannot be saved.
+        emit stillFailed(tr("there is no memory for it."));
         return;
     }
     MakeOpaque(still);
@@ -423,10 +434,15 @@ void Engine::reviveSound() {
 }
 
 void Engine::failNotAVideo() {
+    //: Why a file cannot be played; follows "Cannot play "name": ".
+    stopFailing(tr("it is not a video file."));
+}
+
+void Engine::stopFailing(const QString &reason) {
     entryId_ = std::numeric_limits<std::int64_t>::max(); // nothing that follows is ours
     loaded_.reset();
     command({"stop"});
-    emit playbackFailed(QStringLiteral("it is not a video file."));
+    emit playbackFailed(reason);
 }
 
 bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const {
@@ -434,6 +450,8 @@ bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &ident
 }
 
 QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+    if (!core_->renderContext())
+        return QStringLiteral("its pictures cannot be drawn");
     // An end on its way was the last movie's.
     endAsked_ = false;
     const OpenFile wanted{absolutePath, identity};
@@ -549,6 +567,8 @@ void Engine::takeStill() {
 }
 
 bool Engine::render(QImage &frame, QSize size) {
+    if (!core_->renderContext())
+        return false;
     if (size.isEmpty())
         return core_->skipFrame() >= 0;
     // At a new size the picture goes into a new frame, which replaces the old one only once

@@ -29,8 +29,10 @@ class Engine : public QObject {
     Q_OBJECT
 public:
     // Starts an engine that tries preferredAudioOutput first (the one an earlier engine played
-    // through; empty for none); null with error set when libmpv cannot start one.
-    static std::unique_ptr<Engine> create(const QString &preferredAudioOutput, QString *error);
+    // through; empty for none); null with error set when libmpv cannot start one. softwareApi is
+    // for tests alone (see MpvCore::create).
+    static std::unique_ptr<Engine> create(const QString &preferredAudioOutput, QString *error,
+                                          const char *softwareApi = nullptr);
     ~Engine() override;
 
     // Plays the file at an absolute path (never a URL or an option) from its start, replacing
@@ -66,7 +68,9 @@ public:
 
     // Renders the current frame at size (device pixels) into frame, in a new image when the
     // size changes. An empty size consumes the frame without drawing it. Returns whether a
-    // frame was rendered (or consumed); when none was, frame keeps its last picture.
+    // frame was rendered (or consumed); when none was, frame keeps its last picture. An engine
+    // that can draw no more (OpenGL failed, and software after it) has said so with
+    // playbackFailed and stopped; it renders nothing and refuses every file.
     bool render(QImage &frame, QSize size);
 
 signals:
@@ -123,6 +127,7 @@ private:
     void deliverStill(int status, const mpv_node &result);
     void setAudioOutput(const QString &output);
     void failNotAVideo();
+    void stopFailing(const QString &reason);
     // Why the loaded file no longer is what was opened (cut short, rewritten, replaced or
     // removed since); empty while it is.
     QString changedSinceOpened() const;

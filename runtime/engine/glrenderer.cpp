@@ -1,5 +1,6 @@
 #include "engine/glrenderer.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -20,9 +21,6 @@ namespace {
 void *ProcAddress(void *context, const char *name) {
     return reinterpret_cast<void *>(static_cast<QOpenGLContext *>(context)->getProcAddress(name));
 }
-
-// A second at most for a read back to end: more is a driver that hangs.
-constexpr GLuint64 kReadBound = 1'000'000'000;
 
 // Makes a context current for one piece of work, then gives the thread back the context that
 // was current before when that was another one: a host drawing with OpenGL on this thread
@@ -48,6 +46,12 @@ private:
     QSurface *previousSurface_;
     bool current_;
 };
+
+// Errors left from before, so that the next check sees only its own work's.
+void ClearErrors(QOpenGLExtraFunctions &f) {
+    while (f.glGetError() != GL_NO_ERROR) {
+    }
+}
 
 } // namespace
 
@@ -132,6 +136,7 @@ void GlRenderer::releaseObjects() {
     framebuffer_ = 0;
     texture_ = 0;
     pixelBuffers_[0] = pixelBuffers_[1] = 0;
+    stage_ = Stage::None;
     pending_ = -1;
     framebufferSize_ = {};
     bufferSizes_[0] = bufferSizes_[1] = {};
@@ -202,8 +207,7 @@ int GlRenderer::startFrame(mpv_render_context *render, QSize size) {
     if (!current)
         return fail(QStringLiteral("its context cannot be made current"));
     QOpenGLExtraFunctions *f = context_->extraFunctions();
-    while (f->glGetError() != GL_NO_ERROR) {
-    }
+    ClearErrors(*f);
     if (!resizeFramebuffer(size))
         return fail(QStringLiteral("no framebuffer of %1x%2").arg(size.width()).arg(size.height()));
     mpv_opengl_fbo fbo{int(framebuffer_), size.width(), size.height(), 0};
@@ -216,34 +220,78 @@ int GlRenderer::startFrame(mpv_render_context *render, QSize size) {
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
+    stage_ = Stage::None;
     if (const int status = mpv_render_context_render(render, params); status < 0)
         return fail(QStringLiteral("the engine cannot render: %1")
                         .arg(QString::fromUtf8(mpv_error_string(status))));
-
+    if (f->glGetError() != GL_NO_ERROR || !fence())
+        return fail(QStringLiteral("the frame cannot be drawn"));
     // Into the other buffer than the last frame's, which may not have been copied out yet.
-    const int buffer = pending_ == 0 ? 1 : 0;
-    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
-    f->glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[buffer]);
-    if (bufferSizes_[buffer] != size) {
-        f->glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
-        bufferSizes_[buffer] = size;
-    }
-    f->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    f->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    pending_ = pending_ == 0 ? 1 : 0;
+    pendingSize_ = size;
+    stage_ = Stage::Drawing;
+    return 0;
+}
+
+// Marks the end of the work issued so far, and hands that work to the driver at once.
+bool GlRenderer::fence() {
+    QOpenGLExtraFunctions *f = context_->extraFunctions();
     if (fence_)
         f->glDeleteSync(static_cast<GLsync>(fence_));
     fence_ = f->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     f->glFlush();
-    if (f->glGetError() != GL_NO_ERROR || !fence_) {
-        pending_ = -1;
-        return fail(QStringLiteral("the frame cannot be read back"));
+    return fence_ != nullptr;
+}
+
+// Reads the drawn frame into its buffer. Issued while the frame is still being drawn, the read
+// would have some drivers (Mesa's rasteriser on the processor) finish the drawing in it, here on
+// the GUI thread.
+void GlRenderer::startRead() {
+    QOpenGLExtraFunctions *f = context_->extraFunctions();
+    ClearErrors(*f);
+    const qsizetype bytes = qsizetype(pendingSize_.width()) * pendingSize_.height() * 4;
+    f->glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[pending_]);
+    if (bufferSizes_[pending_] != pendingSize_) {
+        f->glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
+        bufferSizes_[pending_] = pendingSize_;
     }
-    pending_ = buffer;
-    pendingSize_ = size;
-    return 0;
+    f->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(0, 0, pendingSize_.width(), pendingSize_.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                    nullptr);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    f->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (f->glGetError() != GL_NO_ERROR || !fence()) {
+        stage_ = Stage::Failed;
+        fail(QStringLiteral("the frame cannot be read back"));
+        return;
+    }
+    stage_ = Stage::Reading;
+}
+
+// Waits at most bound for the started frame to be drawn, then read back.
+GlRenderer::Wait GlRenderer::await(std::chrono::milliseconds bound) {
+    QOpenGLExtraFunctions *f = context_->extraFunctions();
+    const QDeadlineTimer deadline(bound);
+    while (stage_ != Stage::Failed) {
+        const GLenum state =
+            f->glClientWaitSync(static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                                GLuint64(deadline.remainingTimeNSecs()));
+        if (state == GL_TIMEOUT_EXPIRED)
+            return Wait::NotYet;
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) {
+            const GLenum error = f->glGetError();
+            stage_ = Stage::Failed;
+            fail(error == GL_NO_ERROR ? QStringLiteral("waiting for the frame failed")
+                                      : QStringLiteral("waiting for the frame failed (error 0x%1)")
+                                            .arg(error, 0, 16));
+            return Wait::Failed;
+        }
+        if (stage_ == Stage::Reading)
+            return Wait::Over;
+        startRead();
+    }
+    return Wait::Failed;
 }
 
 int GlRenderer::skipFrame(mpv_render_context *render) {
@@ -261,26 +309,31 @@ int GlRenderer::skipFrame(mpv_render_context *render) {
 }
 
 bool GlRenderer::frameArrived() {
-    if (pending_ < 0 || !fence_)
+    if (stage_ == Stage::None)
         return true;
     const CurrentFor current(*context_, *surface_);
     if (!current)
         return true; // copyFrame tells
-    const GLenum state = context_->extraFunctions()->glClientWaitSync(
-        static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT, 0);
-    return state != GL_TIMEOUT_EXPIRED;
+    return await(std::chrono::milliseconds(0)) != Wait::NotYet;
 }
 
-bool GlRenderer::copyFrame(QImage &frame) {
+bool GlRenderer::copyFrame(QImage &frame, std::chrono::milliseconds bound) {
     const CurrentFor current(*context_, *surface_);
-    if (pending_ < 0 || frame.size() != pendingSize_ || !current) {
+    if (stage_ == Stage::None || frame.size() != pendingSize_ || !current) {
         fail(QStringLiteral("no frame to copy"));
         return false;
     }
-    QOpenGLExtraFunctions *f = context_->extraFunctions();
-    if (fence_ && f->glClientWaitSync(static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT,
-                                      kReadBound) == GL_WAIT_FAILED)
+    // Mapping a buffer whose read is not over would wait for it, past any bound.
+    switch (await(bound)) {
+    case Wait::NotYet:
+        fail(QStringLiteral("the frame was not read back within %1 ms").arg(bound.count()));
         return false;
+    case Wait::Failed:
+        return false;
+    case Wait::Over:
+        break;
+    }
+    QOpenGLExtraFunctions *f = context_->extraFunctions();
     const qsizetype line = qsizetype(frame.width()) * 4;
     const qsizetype bytes = line * frame.height();
     f->glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[pending_]);
@@ -292,7 +345,7 @@ bool GlRenderer::copyFrame(QImage &frame) {
         f->glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     f->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    pending_ = -1;
+    stage_ = Stage::None;
     if (!pixels)
         fail(QStringLiteral("the frame read back cannot be mapped"));
     return pixels != nullptr;

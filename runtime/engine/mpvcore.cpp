@@ -6,7 +6,9 @@
 #include "engine/renderchoice.h"
 #include "engine/soundlibraries.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLibrary>
 #include <QThread>
 
 #include <mpv/client.h>
@@ -44,6 +46,13 @@ void LimitAllocatorGrowth() {
     (void)once;
 }
 
+// Whether CUDA's driver library is there to be loaded (NVIDIA's driver brings it); loaded once
+// to find out, quietly, and kept, as the engine would load it again at once.
+bool HasCuda() {
+    static const bool present = QLibrary(QStringLiteral("cuda"), 1).load();
+    return present;
+}
+
 } // namespace
 
 // Stops playback and waits (briefly) for the video output to unconfigure: once it has let
@@ -61,7 +70,7 @@ void MpvCore::stopAndWaitForVideoOutput() {
 void MpvCore::waitForVideoOutputGone(bool dropEvents) {
     const QDeadlineTimer deadline(500);
     while (!deadline.hasExpired()) {
-        if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)
+        if (frameWaiting())
             skipFrame();
         int configured = 0;
         if (mpv_get_property(handle_, "vo-configured", MPV_FORMAT_FLAG, &configured) < 0 ||
@@ -74,11 +83,17 @@ void MpvCore::waitForVideoOutputGone(bool dropEvents) {
     }
 }
 
+bool MpvCore::frameWaiting() {
+    return render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME);
+}
+
 int MpvCore::skipFrame() {
     return gl_ ? gl_->skipFrame(render_) : render({}, nullptr, 0);
 }
 
 int MpvCore::render(QSize size, void *pixels, size_t stride) {
+    if (!render_)
+        return MPV_ERROR_UNINITIALIZED;
     int skip = pixels == nullptr;
     int target[2] = {std::max(size.width(), 1), std::max(size.height(), 1)};
     std::uint32_t scratch[16] = {}; // a target for the skipped case, never drawn into
@@ -102,16 +117,19 @@ QString MpvErrorName(int status) {
 }
 
 std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate, void *context,
-                                         const QString &preferredAudioOutput, QString *error) {
+                                         const QString &preferredAudioOutput, QString *error,
+                                         const char *softwareApi) {
     // libmpv refuses to run unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     LimitAllocatorGrowth();
     QuietSoundLibraries();
 
     std::unique_ptr<MpvCore> core(new MpvCore);
+    core->softwareApi_ = softwareApi ? softwareApi : MPV_RENDER_API_TYPE_SW;
     core->handle_ = mpv_create();
     if (!core->handle_) {
-        *error = QStringLiteral("the engine could not be created");
+        //: Follows "The video engine could not start", in parentheses.
+        *error = QCoreApplication::translate("runtime::Engine", "the engine could not be created");
         return nullptr;
     }
     // A refused option is not fatal: the engine plays on without it (the tests make sure
@@ -141,7 +159,7 @@ std::unique_ptr<MpvCore> MpvCore::create(Callback wakeup, Callback renderUpdate,
 
 int MpvCore::createSoftwareContext() {
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(softwareApi_)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     const int status = mpv_render_context_create(&render_, handle_, params);
@@ -151,19 +169,21 @@ int MpvCore::createSoftwareContext() {
 }
 
 // On the OpenGL path the engine may decode on the graphics card too: where the card cannot
-// decode a codec (Sorenson, VP6 and Screen video always), the engine's "auto-safe" decodes it
-// on the processor as before.
+// decode a codec (Sorenson, VP6 and Screen video always), the engine decodes it on the
+// processor as before.
 int MpvCore::createOpenGLContext(QString *error) {
     gl_ = GlRenderer::create(error);
     if (!gl_)
         return MPV_ERROR_UNSUPPORTED;
+    const auto [interop, decoders] = HardwareDecodingOptions(HasCuda());
+    ApplyOptions(handle_, {&interop, 1});
     if (const int status = gl_->createRenderContext(handle_, &render_); status < 0) {
         render_ = nullptr;
         gl_.reset();
         *error = QStringLiteral("the engine cannot render with it: %1").arg(MpvErrorName(status));
         return status;
     }
-    mpv_set_property_string(handle_, "hwdec", "auto-safe");
+    ApplyOptions(handle_, {&decoders, 1});
     return 0;
 }
 

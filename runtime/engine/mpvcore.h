@@ -25,14 +25,20 @@ public:
     using Callback = void (*)(void *context);
 
     // Creates, configures and initialises an engine. On failure returns null and sets error.
+    // softwareApi names the render API of the software path: libmpv's own, unless a test names
+    // one libmpv does not have, to see an engine whose every path has failed.
     static std::unique_ptr<MpvCore> create(Callback wakeup, Callback renderUpdate, void *context,
-                                           const QString &preferredAudioOutput, QString *error);
+                                           const QString &preferredAudioOutput, QString *error,
+                                           const char *softwareApi = nullptr);
     ~MpvCore();
     MpvCore(const MpvCore &) = delete;
     MpvCore &operator=(const MpvCore &) = delete;
 
     mpv_handle *handle() const { return handle_; }
+    // Null once the switch from OpenGL to software has failed: the engine draws no more.
     mpv_render_context *renderContext() const { return render_; }
+    // Whether the engine has a new frame to draw; false with no render context.
+    bool frameWaiting();
 
     // The OpenGL context the engine renders with; null on the software path.
     GlRenderer *gl() const { return gl_.get(); }
@@ -44,7 +50,8 @@ public:
     int skipFrame();
     // Leaves OpenGL for the software path, for the rest of the engine's life: the video output
     // starts again on the new render context, where the file is. False if the software
-    // context cannot be made either.
+    // context cannot be made either; the engine is then left with no render context, and the
+    // calls above refuse.
     bool fallBackToSoftware();
 
 private:
@@ -61,6 +68,7 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     Callback renderUpdate_ = nullptr;
     void *context_ = nullptr;
+    const char *softwareApi_ = nullptr;
 };
 
 } // namespace runtime

@@ -90,12 +90,8 @@ QByteArray AudioOutputList(const QString &preferred) {
 constexpr MpvOption kQuiet[] = {{"terminal", "no"}, {"msg-level", "all=no"}};
 constexpr MpvOption kLogging[] = {{"terminal", "yes"}, {"msg-level", "all=v"}};
 
-QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudioOutput) {
+QStringList ApplyOptions(mpv_handle *handle, std::span<const MpvOption> options) {
     QStringList refused;
-    std::vector<MpvOption> options(std::begin(kOptions), std::end(kOptions));
-    const std::span<const MpvOption> log =
-        lcRuntime().isDebugEnabled() ? std::span(kLogging) : std::span(kQuiet);
-    options.insert(options.end(), log.begin(), log.end());
     for (const MpvOption &option : options) {
         const int status = mpv_set_option_string(handle, option.name, option.value);
         if (status < 0)
@@ -103,8 +99,26 @@ QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudio
                            .arg(QLatin1String(option.name), QLatin1String(option.value),
                                 QLatin1String(mpv_error_string(status)));
     }
+    return refused;
+}
+
+QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudioOutput) {
+    std::vector<MpvOption> options(std::begin(kOptions), std::end(kOptions));
+    const std::span<const MpvOption> log =
+        lcRuntime().isDebugEnabled() ? std::span(kLogging) : std::span(kQuiet);
+    options.insert(options.end(), log.begin(), log.end());
+    const QStringList refused = ApplyOptions(handle, options);
     mpv_set_option_string(handle, "ao", AudioOutputList(preferredAudioOutput).constData());
     return refused;
+}
+
+// VA-API's interop works on EGL only (Wayland's, and X11's where Qt uses EGL); on GLX it refuses
+// in the engine's log alone. With CUDA the engine loads every interop it has, CUDA's among them;
+// the others it has (for the DRM frames of boards' decoders) fail quietly too.
+std::array<MpvOption, 2> HardwareDecodingOptions(bool withCuda) {
+    if (withCuda)
+        return {{{"gpu-hwdec-interop", "auto"}, {"hwdec", "nvdec,vaapi,nvdec-copy,vaapi-copy"}}};
+    return {{{"gpu-hwdec-interop", "vaapi"}, {"hwdec", "vaapi,vaapi-copy"}}};
 }
 
 } // namespace runtime

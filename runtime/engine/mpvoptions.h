@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <span>
 
 struct mpv_handle;
@@ -23,5 +24,16 @@ QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudio
 
 // The outputs an engine tries, in order: preferred first, then the others of the list.
 QByteArray AudioOutputList(const QString &preferred);
+
+// The OpenGL path's decoding on the graphics card: the interop that hands decoded frames to
+// OpenGL (set before the render context is made, which loads it) and the decoders tried, in the
+// engine's own order. Only those whose libraries can be on the machine are named: a library
+// that is missing is complained of on the standard error by its own loader, past the engine's
+// log. NVIDIA's decoder needs CUDA's driver library (withCuda: it can be loaded); VDPAU's
+// loader cannot be asked quietly, and the cards it serves have NVDEC or VA-API as well.
+std::array<MpvOption, 2> HardwareDecodingOptions(bool withCuda);
+
+// Sets options on a handle, initialised or not; returns "name=value: reason" for each refused.
+QStringList ApplyOptions(mpv_handle *handle, std::span<const MpvOption> options);
 
 } // namespace runtime

@@ -19,7 +19,8 @@ namespace {
 
 struct Preference {
     std::optional<RenderPath> forced;
-    QString source; // where a forced path was asked for
+    QString source;  // where a path was asked for
+    QString unknown; // what was asked for there when it names no path
 };
 
 QString &RendererSetting() {
@@ -27,20 +28,22 @@ QString &RendererSetting() {
     return value;
 }
 
-// "software" or "opengl" from the environment, or else from the settings; anything else leaves
-// the choice to the program.
+// A path asked for by its name, "software" or "opengl"; anything else (but nothing) is kept to
+// be told of, and leaves the choice to the program.
+Preference Asked(const QString &value, const QString &source) {
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("software"))
+        return {RenderPath::Software, source, {}};
+    if (v == QLatin1String("opengl"))
+        return {RenderPath::OpenGL, source, {}};
+    return {std::nullopt, source, value.isEmpty() ? QString() : value};
+}
+
+// From the environment, or else from the settings handed down.
 Preference AskedFor() {
-    const auto parse = [](const QString &value) -> std::optional<RenderPath> {
-        const QString v = value.trimmed().toLower();
-        if (v == QLatin1String("software"))
-            return RenderPath::Software;
-        if (v == QLatin1String("opengl"))
-            return RenderPath::OpenGL;
-        return std::nullopt;
-    };
     if (const QString env = qEnvironmentVariable("KESTROW_RENDERER"); !env.isEmpty())
-        return {parse(env), QStringLiteral("KESTROW_RENDERER")};
-    return {parse(RendererSetting()), QStringLiteral("the setting \"renderer\"")};
+        return Asked(env, QStringLiteral("KESTROW_RENDERER"));
+    return Asked(RendererSetting(), QStringLiteral("the setting \"renderer\""));
 }
 
 struct Choice {
@@ -59,8 +62,7 @@ bool HasGraphicsDevice() {
     return !drm.isEmpty() || QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
 }
 
-Choice Choose() {
-    const Preference asked = AskedFor();
+Choice Choose(const Preference &asked) {
     if (asked.forced == RenderPath::Software)
         return {RenderPath::Software, QStringLiteral("forced by %1").arg(asked.source)};
     const QString platform = QGuiApplication::platformName();
@@ -108,11 +110,19 @@ bool IsSoftwareRenderer(const QString &renderer) {
 RenderPath ChosenRenderPath() {
     std::optional<RenderPath> &chosen = Chosen();
     if (!chosen) {
-        const Choice choice = Choose();
+        const Preference asked = AskedFor();
+        const Choice choice = Choose(asked);
         chosen = choice.path;
-        qCInfo(lcRuntime, "rendering %s: %s",
-               choice.path == RenderPath::OpenGL ? "with OpenGL" : "in software",
-               qUtf8Printable(choice.reason));
+        const char *path = choice.path == RenderPath::OpenGL ? "with OpenGL" : "in software";
+        // Asked for by a name that is none of the paths, said whether or not the log is on: the
+        // user learns that the request went unheard, and what the program does instead.
+        if (!asked.unknown.isEmpty())
+            qCWarning(lcRuntime,
+                      "%s is \"%s\", which names no render path (\"software\" or \"opengl\"); "
+                      "the program chose itself and renders %s: %s",
+                      qUtf8Printable(asked.source), qUtf8Printable(asked.unknown), path,
+                      qUtf8Printable(choice.reason));
+        qCInfo(lcRuntime, "rendering %s: %s", path, qUtf8Printable(choice.reason));
     }
     return *chosen;
 }

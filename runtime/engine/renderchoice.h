@@ -13,7 +13,8 @@ enum class RenderPath { Software, OpenGL };
 // reason. KESTROW_RENDERER, or else the renderer setting, forces one ("software" or
 // "opengl"); otherwise OpenGL is taken only on X11 or Wayland, only where the machine has a
 // graphics device, and only where a context can be made current on an offscreen surface and
-// its renderer is hardware. Forced OpenGL still needs the context.
+// its renderer is hardware. Forced OpenGL still needs the context. A value that names neither
+// path leaves the choice to the program, and is warned of once with the path taken.
 RenderPath ChosenRenderPath();
 
 // The "renderer" of the user's settings, handed down by whoever read them, before the first

@@ -1,5 +1,7 @@
 #include "engine/soundoutput.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace runtime {
@@ -37,7 +39,10 @@ void SoundOutput::noteFailure(const QString &module, const QString &text) {
 QString SoundOutput::problemWith(const QString &output) const {
     if (output != QLatin1String(kNullOutput))
         return {};
-    QString problem = QStringLiteral("No sound: no sound device could be opened.");
+    //: The mute button's and the volume slider's tip, and what a screen reader says of them,
+    //: when no sound can be heard; the sound outputs tried and their failures follow.
+    QString problem = QCoreApplication::translate("runtime::SoundOutput",
+                                                  "No sound: no sound device could be opened.");
     for (const auto &[failed, what] : failures_)
         problem += QStringLiteral("\n%1: %2").arg(failed, what);
     return problem;

@@ -55,27 +55,30 @@ void MoviePlayer::loadMovie(const QString &url) {
     const QByteArray currentDir = CurrentDirName();
     const QByteArray movieName = FileUrlToLocalName(parsed.movieUrl, currentDir);
     if (movieName.isNull())
-        return fail(QStringLiteral("Cannot load the player movie \"%1\": only local files can "
-                                   "be loaded.")
+        //: A message over the video area; %1 is the player movie's URL.
+        return fail(tr("Cannot load the player movie \"%1\": only local files can be loaded.")
                         .arg(parsed.movieUrl));
     const PlayerMovieLoad movie = LoadPlayerMovie(movieName);
     if (!movie.movie)
-        return fail(QStringLiteral("Cannot load the player movie \"%1\": %2")
+        //: %1 is the player movie's name, %2 why it cannot be read ("it is damaged (line 3).").
+        return fail(tr("Cannot load the player movie \"%1\": %2")
                         .arg(DisplayName(QFile::decodeName(movieName)), movie.problem));
     movie_ = *movie.movie;
 
     if (parsed.fileUrl.isEmpty())
-        return fail(QStringLiteral("No video was given to play."));
+        //: The player URL names no video.
+        return fail(tr("No video was given to play."));
     const QByteArray videoPath = FileUrlToLocalName(parsed.fileUrl, currentDir);
     if (videoPath.isNull())
-        return fail(QStringLiteral("Cannot play \"%1\": only local files can be played.")
-                        .arg(parsed.fileUrl));
+        //: %1 is the video's URL.
+        return fail(tr("Cannot play \"%1\": only local files can be played.").arg(parsed.fileUrl));
     const QString path = QFile::decodeName(videoPath);
     model_.setVideo(path, videoPath, DisplayName(path));
     const RegularFile video = OpenRegularFile(videoPath);
     if (!video.file)
-        return fail(
-            QStringLiteral("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
+        //: %1 is the video's name, %2 why it cannot be played: "the file does not exist.",
+        //: "it is not a video file.", ...
+        return fail(tr("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
 
     // A movie starts at normal speed, but for the one an engine handed on from a control that
     // went away plays: it goes on at the speed it had, which the engine reports.
@@ -89,7 +92,8 @@ void MoviePlayer::loadMovie(const QString &url) {
             engine_ = Engine::create(
                 services_.engines ? services_.engines->audioOutput() : QString(), &error);
         if (!engine_)
-            return fail(QStringLiteral("The video engine could not start (%1).").arg(error));
+            //: %1 is why: "the engine could not be created", or the engine's own words.
+            return fail(tr("The video engine could not start (%1).").arg(error));
         startEngine();
     }
     model_.setStage(Stage::Opening);
@@ -100,8 +104,10 @@ void MoviePlayer::loadMovie(const QString &url) {
         setSpeed(kNormalSpeed);
     if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
         !refused.isEmpty())
-        return fail(QStringLiteral("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
-    model_.setMessage(QStringLiteral("Loading \"%1\"\u2026").arg(model_.videoName()));
+        //: %1 is the video's name, %2 the engine's own words for why it refused it.
+        return fail(tr("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
+    //: Over the video area until the first picture; %1 is the video's name.
+    model_.setMessage(tr("Loading \"%1\"\u2026").arg(model_.videoName()));
 }
 
 void MoviePlayer::startEngine() {
@@ -166,7 +172,7 @@ void MoviePlayer::onPlaybackFailed(const QString &reason) {
     // load or the end of the control rather than being destroyed under its own feet.
     const QString name = model_.videoName();
     resetState();
-    model_.setMessage(QStringLiteral("Cannot play \"%1\": %2").arg(name, reason));
+    model_.setMessage(tr("Cannot play \"%1\": %2").arg(name, reason));
 }
 
 void MoviePlayer::act(const Action &action) {
@@ -396,9 +402,11 @@ void MoviePlayer::onStillFailed(const QString &reason) {
 
 void MoviePlayer::onStillWritten(const StillWritten &result) {
     if (!result.problem.isEmpty())
-        return notify(QStringLiteral("Cannot save the picture: %1").arg(result.problem));
+        //: A notice over the picture; %1 says why, as "the folder ... cannot be written.".
+        return notify(tr("Cannot save the picture: %1").arg(result.problem));
     const QFileInfo file(result.path);
-    notify(QStringLiteral("Picture saved as \"%1\" in %2")
+    //: A notice over the picture; %1 is the picture file's name, %2 its folder.
+    notify(tr("Picture saved as \"%1\" in %2")
                .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
 }
 

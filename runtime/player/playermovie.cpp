@@ -2,6 +2,7 @@
 
 #include "base/regularfile.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace runtime {
@@ -12,7 +13,8 @@ namespace {
 constexpr qint64 kMaxMovieSize = 64 * 1024;
 
 QString NotOurs() {
-    return QStringLiteral("it is not a Kestrow player movie.");
+    //: Why the player movie cannot be loaded; follows "Cannot load the player movie "name": ".
+    return QCoreApplication::translate("runtime::PlayerMovie", "it is not a Kestrow player movie.");
 }
 
 // A seek step in seconds: more than nothing, at most an hour.
@@ -23,7 +25,9 @@ bool ReadSeekStep(const QByteArray &value, double &step) {
 }
 
 QString BadSetting(int lineNumber) {
-    return QStringLiteral("it is damaged (line %1).").arg(lineNumber);
+    //: Why the player movie cannot be loaded; %1 is the number of the line at fault.
+    return QCoreApplication::translate("runtime::PlayerMovie", "it is damaged (line %1).")
+        .arg(lineNumber);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "player/stillsaver.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,10 @@
 namespace runtime {
 
 namespace {
+
+QString Tr(const char *text) {
+    return QCoreApplication::translate("runtime::StillSaver", text);
+}
 
 // Far more copies than anyone takes of one moment; past them the folder is not one to fill.
 constexpr int kMostCopies = 1000;
@@ -47,12 +52,16 @@ StillWritten WriteStill(const QImage &still, const QString &folder, const QStrin
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (QImageWriter writer(&buffer, "png"); !writer.write(still))
-        return {{},
-                QStringLiteral("it cannot be made a PNG picture (%1).").arg(writer.errorString())};
+        return {
+            {},
+            Tr(QT_TRANSLATE_NOOP("runtime::StillSaver", "it cannot be made a PNG picture (%1)."))
+                .arg(writer.errorString())};
     if (folder.isEmpty())
-        return {{}, QStringLiteral("there is no Pictures folder.")};
+        return {{}, Tr(QT_TRANSLATE_NOOP("runtime::StillSaver", "there is no Pictures folder."))};
     if (!QDir().mkpath(folder))
-        return {{}, QStringLiteral("the folder %1 cannot be made.").arg(shown)};
+        return {{},
+                Tr(QT_TRANSLATE_NOOP("runtime::StillSaver", "the folder %1 cannot be made."))
+                    .arg(shown)};
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         QFile file(QDir(folder).filePath(StillFileName(movieName, seconds, copy)));
         // Made anew or not at all: a file of that name, made meanwhile too, is never written.
@@ -60,7 +69,8 @@ StillWritten WriteStill(const QImage &still, const QString &folder, const QStrin
             if (file.exists())
                 continue;
             return {{},
-                    QStringLiteral("the folder %1 cannot be written (%2).")
+                    Tr(QT_TRANSLATE_NOOP("runtime::StillSaver",
+                                         "the folder %1 cannot be written (%2)."))
                         .arg(shown, file.errorString())};
         }
         // Written only once all of it has reached the file; a part of one goes again.
@@ -72,9 +82,14 @@ StillWritten WriteStill(const QImage &still, const QString &folder, const QStrin
         const QString why = file.errorString();
         file.close();
         QFile::remove(file.fileName());
-        return {{}, QStringLiteral("it cannot be written in %1 (%2).").arg(shown, why)};
+        return {{},
+                Tr(QT_TRANSLATE_NOOP("runtime::StillSaver", "it cannot be written in %1 (%2)."))
+                    .arg(shown, why)};
     }
-    return {{}, QStringLiteral("the folder %1 holds too many of its name.").arg(shown)};
+    return {
+        {},
+        Tr(QT_TRANSLATE_NOOP("runtime::StillSaver", "the folder %1 holds too many of its name."))
+            .arg(shown)};
 }
 
 StillSaver::StillSaver() {

@@ -18,10 +18,6 @@ namespace {
 using Item = AccessibleBar::Item;
 using Part = ControlBar::Part;
 
-QString Tr(const char *text) {
-    return QCoreApplication::translate("runtime::AccessibleBar", text);
-}
-
 bool IsSlider(Item item) {
     return item == Item::Position || item == Item::Volume;
 }
@@ -65,11 +61,14 @@ public:
         const PlaybackModel &m = model();
         if (t == QAccessible::Value) {
             if (item_ == Item::Position)
-                return Tr("%1 of %2")
+                //: The position slider's value as a screen reader reads it: the time played
+                //: of the movie's length, "0:05 of 0:30".
+                return AccessibleBar::tr("%1 of %2")
                     .arg(FormatTime(m.position(), m.duration()),
                          FormatTime(m.duration(), m.duration()));
             if (item_ == Item::Volume)
-                return Tr("%1 %").arg(m.volume());
+                //: The volume slider's value as a screen reader reads it, from 0 to 100.
+                return AccessibleBar::tr("%1 %").arg(m.volume());
             return {};
         }
         if (t == QAccessible::Description && IsSound(item_))
@@ -82,16 +81,22 @@ public:
         case Item::Elapsed:
             return FormatTime(m.position(), m.duration());
         case Item::Position:
-            return Tr("Position");
+            //: The seek slider's name for a screen reader.
+            return AccessibleBar::tr("Position");
         case Item::Total:
             return FormatTime(m.duration(), m.duration());
         case Item::FullScreen:
             // As the bar's own tip says it, from the one account of full screen the bar keeps.
-            return control().bar().fullScreen() ? Tr("Leave full screen") : Tr("Full screen");
+            if (control().bar().fullScreen())
+                //: The full-screen button's name for a screen reader, in full screen.
+                return AccessibleBar::tr("Leave full screen");
+            //: The full-screen button's name for a screen reader.
+            return AccessibleBar::tr("Full screen");
         case Item::Mute:
             return ToolTipName({PlayerAction::ToggleMute});
         case Item::Volume:
-            return Tr("Volume");
+            //: The volume slider's name for a screen reader.
+            return AccessibleBar::tr("Volume");
         case Item::Message:
             return AreaLine(m);
         }

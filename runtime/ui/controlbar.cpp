@@ -257,7 +257,11 @@ QString ControlBar::toolTip(QPoint point) const {
     case Part::Speed:
         return KeyToolTip({kSlower, kFaster}).arg(SpeedText(model_.speed()));
     case Part::FullScreen:
-        return fullScreen_ ? tr("Leave full screen (Esc)") : tr("Full screen");
+        if (fullScreen_)
+            //: The full-screen button's tip in full screen; Esc is the key that leaves it too.
+            return tr("Leave full screen (Esc)");
+        //: The full-screen button's tip: a click fills the screen.
+        return tr("Full screen");
     case Part::Seek:
         if (const std::optional<double> time = pointedTime(point))
             return timeText(*time);

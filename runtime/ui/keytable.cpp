@@ -46,12 +46,15 @@ const KeyBinding *FindKey(int key, Qt::KeyboardModifiers modifiers) {
 QString KeyName(QKeyCombination key) {
     // Qt's names, but for those that keyboards and the manual page spell out.
     switch (key.toCombined()) {
+    //: A key's name, in the tips and the menu, as keyboards label it.
     case Qt::Key_PageUp:
-        return QCoreApplication::translate(kContext, "Page Up");
+        return QCoreApplication::translate("runtime::KeyTable", "Page Up");
+    //: A key's name, in the tips and the menu, as keyboards label it.
     case Qt::Key_PageDown:
-        return QCoreApplication::translate(kContext, "Page Down");
+        return QCoreApplication::translate("runtime::KeyTable", "Page Down");
+    //: A key's name: the keyboard's media key that plays and pauses.
     case Qt::Key_MediaTogglePlayPause:
-        return QCoreApplication::translate(kContext, "Media Play/Pause");
+        return QCoreApplication::translate("runtime::KeyTable", "Media Play/Pause");
     default:
         return QKeySequence(key).toString(QKeySequence::NativeText);
     }

@@ -21,7 +21,7 @@ struct KeyBinding {
     QKeyCombination key;
     Action action;
     // What the bar's tip and the control's menu call the action, on its first row;
-    // translated in the context runtime::KeyTable.
+    // translated in the context runtime::KeyTable (each text marked once for lupdate).
     ActionName toolTip = {};
     ActionName menuText = {};
 };
@@ -34,7 +34,15 @@ inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 // an action is the one its tip and its menu item name. Shift appears only where it changes
 // the action, Ctrl only in the desktop's own keys for closing.
 inline constexpr KeyBinding kKeyTable[] = {
-    {Qt::Key_Space, {PlayerAction::TogglePause}, {"Play", "Pause"}, {"Play", "Pause"}},
+    {Qt::Key_Space,
+     {PlayerAction::TogglePause},
+     //: The play/pause button's tip and name, and the menu's item, while the movie does not
+     //: play: a click plays it.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Play"),
+      //: The play/pause button's tip and name, and the menu's item, while the movie plays:
+      //: a click pauses it.
+      QT_TRANSLATE_NOOP("runtime::KeyTable", "Pause")},
+     {"Play", "Pause"}},
     {Qt::Key_K, {PlayerAction::TogglePause}},
     {Qt::Key_Left, kStepBack},
     {Qt::Key_Right, kStepForward},
@@ -45,9 +53,21 @@ inline constexpr KeyBinding kKeyTable[] = {
     // Page Up goes forward, as in other players.
     {Qt::Key_PageUp, {PlayerAction::SeekBy, kPageSeconds}},
     {Qt::Key_PageDown, {PlayerAction::SeekBy, -kPageSeconds}},
-    {Qt::Key_Period, kNextFrame, {}, {"Next frame"}},
-    {Qt::Key_Comma, kPreviousFrame, {}, {"Previous frame"}},
-    {Qt::Key_Home, {PlayerAction::Rewind}, {}, {"Rewind"}},
+    {Qt::Key_Period,
+     kNextFrame,
+     {},
+     //: The menu's item that shows the next frame of the movie, paused.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Next frame")}},
+    {Qt::Key_Comma,
+     kPreviousFrame,
+     {},
+     //: The menu's item that shows the frame before, paused.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Previous frame")}},
+    {Qt::Key_Home,
+     {PlayerAction::Rewind},
+     {},
+     //: The menu's item that takes the movie back to its start.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Rewind")}},
     {Qt::Key_End, {PlayerAction::GoToFraction, 1}},
     // 0 to 9: from the start to nine tenths of the way.
     {Qt::Key_0, {PlayerAction::GoToFraction, 0.0}},
@@ -60,15 +80,40 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_7, {PlayerAction::GoToFraction, 0.7}},
     {Qt::Key_8, {PlayerAction::GoToFraction, 0.8}},
     {Qt::Key_9, {PlayerAction::GoToFraction, 0.9}},
-    {Qt::Key_Up, kVolumeUp, {"Volume: %1 %"}},
+    //: The volume slider's tip; %1 is the volume, from 0 to 100.
+    {Qt::Key_Up, kVolumeUp, {QT_TRANSLATE_NOOP("runtime::KeyTable", "Volume: %1 %")}},
     {Qt::Key_Down, kVolumeDown},
     // The menu's item is a check box: its name stays.
-    {Qt::Key_M, {PlayerAction::ToggleMute}, {"Mute", "Unmute"}, {"Mute"}},
-    {Qt::Key_S, {PlayerAction::SaveStill}, {}, {"Save the picture"}},
+    {Qt::Key_M,
+     {PlayerAction::ToggleMute},
+     //: The mute button's name for a screen reader, its tip while the sound is on (a click
+     //: turns it off), and the menu's check box, checked while the sound is off.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Mute"),
+      //: The mute button's tip while the sound is off: a click turns it back on.
+      QT_TRANSLATE_NOOP("runtime::KeyTable", "Unmute")},
+     {"Mute"}},
+    {Qt::Key_S,
+     {PlayerAction::SaveStill},
+     {},
+     //: The menu's item that saves the picture shown as an image file.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Save the picture")}},
     // The bar's tip names the speed it shows.
-    {Qt::Key_BracketLeft, kSlower, {"Speed: %1"}, {"Slower"}},
-    {Qt::Key_BracketRight, kFaster, {}, {"Faster"}},
-    {Qt::Key_Backspace, kToNormalSpeed, {}, {"Normal speed"}},
+    {Qt::Key_BracketLeft,
+     kSlower,
+     //: The tip of the bar's speed; %1 is the playback speed, as "1.5×".
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Speed: %1")},
+     //: The menu's item that plays the movie slower.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Slower")}},
+    {Qt::Key_BracketRight,
+     kFaster,
+     {},
+     //: The menu's item that plays the movie faster.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Faster")}},
+    {Qt::Key_Backspace,
+     kToNormalSpeed,
+     {},
+     //: The menu's item that plays the movie at its own speed again.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Normal speed")}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
     {Qt::Key_MediaPause, {PlayerAction::Pause}},
@@ -79,7 +124,11 @@ inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_MediaPrevious, {PlayerAction::Nothing}},
     // The desktop's keys for closing a window and quitting a program: the same here, as the
     // program has one window.
-    {Qt::ControlModifier | Qt::Key_Q, {PlayerAction::CloseWindow}, {}, {"Quit"}},
+    {Qt::ControlModifier | Qt::Key_Q,
+     {PlayerAction::CloseWindow},
+     {},
+     //: The menu's item that closes the window and so ends the program.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "Quit")}},
     {Qt::ControlModifier | Qt::Key_W, {PlayerAction::CloseWindow}},
 };
 

@@ -6,6 +6,8 @@
 #include "ui/controlbar.h"
 #include "ui/keytable.h"
 
+#include "facts.h"
+
 #include <QMenu>
 #include <QMessageBox>
 
@@ -50,6 +52,7 @@ void PlayerMenu::open(QPoint globalPos) {
     menu_->addSeparator();
     addAction({PlayerAction::SaveStill}, false)->setEnabled(model.loaded() && model.hasVideo());
     menu_->addSeparator();
+    //: The menu's item that opens the About box; %1 is the runtime's version.
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,
                      &PlayerMenu::showAbout);
     // Whatever plays, the window can be closed.
@@ -58,9 +61,16 @@ void PlayerMenu::open(QPoint globalPos) {
 }
 
 void PlayerMenu::showAbout() {
+    //: The About box's last line; %1 is the licence's SPDX name, GPL-3.0-or-later.
+    const QString licence =
+        tr("Free software under the GNU General Public License, version 3 or later (%1).")
+            .arg(QLatin1String(facts::kLicense));
     auto *box = new QMessageBox(
+        //: The About box's title.
         QMessageBox::Information, tr("About Kestrow Player"),
-        tr("Kestrow Player %1\nThe video player runtime of Kestrow.").arg(version_.text()),
+        //: The About box's text; %1 is the runtime's version.
+        tr("Kestrow Player %1\nThe video player runtime of Kestrow.").arg(version_.text()) +
+            QStringLiteral("\n\n") + licence,
         QMessageBox::Ok, control_.window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

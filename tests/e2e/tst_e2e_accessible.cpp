@@ -7,12 +7,10 @@
 // mute mutes it. At a narrow width the parts the bar has no room for say they are not
 // showing, and with no sound the sound's parts say they are unavailable.
 
-#include "accessibilitybus.h"
 #include "beside.h"
 #include "desk.h"
 #include "deskprogram.h"
-#include "sessionbus.h"
-#include "soundserver.h"
+#include "readersession.h"
 #include "testmain.h"
 
 #include <QJsonArray>
@@ -96,19 +94,15 @@ class TestE2eAccessible : public QObject {
     Q_OBJECT
 
 private:
-    SessionBus bus_;
-    std::unique_ptr<AccessibilityBus> a11y_;
-    SoundServer sound_;
-    QTemporaryDir config_;
+    ReaderSession session_;
+    const AccessibilityBus *a11y_ = nullptr;
 
     // The program on the clip, on the private buses, with the test's settings folder and sound
     // server; further variables as told.
     desk::Start OnTheClip(const QStringList &environment = {}) const {
         desk::Start start;
         start.arguments = {beside::Fixture(kClip)};
-        start.environment = QStringList{bus_.environment(), sound_.environment(),
-                                        QStringLiteral("XDG_CONFIG_HOME=") + config_.path()} +
-                            environment;
+        start.environment = session_.environment() + environment;
         return start;
     }
 
@@ -133,7 +127,7 @@ private:
     }
 
     QVariant Mpris(const desk::Program &program, const char *name) const {
-        return bus_.property(
+        return session_.bus().property(
             QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid()),
             QStringLiteral("/org/mpris/MediaPlayer2"),
             QStringLiteral("org.mpris.MediaPlayer2.Player"), QLatin1String(name));
@@ -141,11 +135,9 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(bus_.ready(), "no private session bus (is dbus-daemon installed?)");
-        a11y_ = std::make_unique<AccessibilityBus>(bus_);
-        QVERIFY2(a11y_->ready(), qPrintable(a11y_->problem()));
-        QVERIFY(config_.isValid());
-        QTRY_VERIFY_WITH_TIMEOUT(sound_.listens(), desk::kAnswerBound);
+        const QString problem = session_.start();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        a11y_ = &session_.a11y();
         for (Platform platform : desk::kPlatforms) {
             const QString reason = Desk::Of(platform).unavailable();
             if (!reason.isEmpty())

@@ -4,8 +4,10 @@
 // program (which takes software here: the rasteriser is no graphics card). Whatever the path,
 // the runtime's log names it, the movie shows its four colours in their places, in the window
 // and across the whole screen in full screen, under a bar that floats over it while the pointer
-// moves; the control bar is drawn to the very pixel as on the software path, and the program
-// ends cleanly when its window is closed.
+// moves; the control bar is drawn to the very pixel as on the software path, the program
+// ends cleanly when its window is closed, and its standard error has no more in it than on the
+// software path.
+// A path asked for by a name that is none is not passed over in silence.
 
 #include "desk.h"
 #include "deskprogram.h"
@@ -74,12 +76,48 @@ QImage BarEnds(Desk &desk, const QRect &client) {
     return both;
 }
 
+// A settings folder of the program's own in config, with renderer= set in its file unless
+// renderer is empty; whether it could be made.
+bool WriteSettings(const QTemporaryDir &config, const QString &renderer) {
+    if (!config.isValid())
+        return false;
+    if (renderer.isEmpty())
+        return true;
+    QFile file(config.filePath(QStringLiteral("kestrow/kestrow.conf")));
+    return QDir(config.path()).mkpath(QStringLiteral("kestrow")) &&
+           file.open(QIODevice::WriteOnly) &&
+           file.write("[General]\nrenderer=" + renderer.toUtf8() + "\n") > 0;
+}
+
+// The environment of a program that reads its settings from config, and asks for a render path
+// by KESTROW_RENDERER (set empty when variable is).
+QProcessEnvironment Asking(const QTemporaryDir &config, const QString &variable) {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("KESTROW_RENDERER"), variable);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    return environment;
+}
+
+// The lines of a program's standard error that are not its own log's (its categories are
+// "kestrow.*"), one to a line.
+QString ForeignLines(const QString &errorOutput) {
+    QStringList foreign;
+    for (const QString &line : errorOutput.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("kestrow.")))
+            foreign << line;
+    }
+    return foreign.join(u'\n');
+}
+
 } // namespace
 
 class TestE2eRenderer : public QObject {
     Q_OBJECT
 
     QMap<Platform, QImage> softwareBar_; // the bar as the software rows drew it
+    // What the software rows wrote to the standard error besides the program's own log (what
+    // the desk's environment makes Qt say, if anything).
+    QMap<Platform, QString> softwareForeign_;
 
 private slots:
     void initTestCase() {
@@ -119,18 +157,10 @@ private slots:
         QFETCH(QString, logged);
         Desk &desk = Desk::Of(platform);
         QTemporaryDir config;
-        QVERIFY(config.isValid());
-        if (!setting.isEmpty()) {
-            QVERIFY(QDir(config.path()).mkpath(QStringLiteral("kestrow")));
-            QFile file(config.filePath(QStringLiteral("kestrow/kestrow.conf")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[General]\nrenderer=" + setting.toUtf8() + "\n");
-        }
-        QProcessEnvironment extra;
+        QVERIFY(WriteSettings(config, setting));
+        QProcessEnvironment extra = Asking(config, variable);
         extra.insert(QStringLiteral("QT_LOGGING_RULES"),
                      QStringLiteral("kestrow.runtime.info=true"));
-        extra.insert(QStringLiteral("KESTROW_RENDERER"), variable);
-        extra.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         // Under the address sanitiser, no leak check where Mesa's driver is loaded: it is
         // unloaded as the display closes, before the check runs, and what it keeps to the end
         // shows up with no module to suppress it by. The software rows keep the check.
@@ -194,6 +224,58 @@ private slots:
         QVERIFY2(program.Process().exitCode() == 0, qPrintable(program.ErrorOutput()));
         QVERIFY2(!program.ErrorOutput().contains(QLatin1String("OpenGL failed")),
                  qPrintable(program.ErrorOutput()));
+        // Nothing else on the standard error than on the software path: in particular no
+        // complaint of a hardware decoder's library this machine does not have.
+        const QString foreign = ForeignLines(program.ErrorOutput());
+        if (variable == QLatin1String("software"))
+            softwareForeign_[platform] = foreign;
+        else if (softwareForeign_.contains(platform))
+            QCOMPARE(foreign, softwareForeign_[platform]);
+    }
+
+    // A render path asked for by a name the program does not know is not passed over in
+    // silence: one warning, on the standard error with the log left off, names where it was
+    // asked, what, and the path the program took instead; and the movie plays.
+    void unknownPathIsSaid_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("said");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "by the variable")
+                << "vulkan"
+                << "opengl"
+                << "kestrow.runtime: KESTROW_RENDERER is \"vulkan\", which names no render path "
+                   "(\"software\" or \"opengl\"); the program chose itself and renders in "
+                   "software: ";
+            desk::Row(platform, "by the setting")
+                << ""
+                << "Direct3D"
+                << "kestrow.runtime: the setting \"renderer\" is \"Direct3D\", which names no "
+                   "render path (\"software\" or \"opengl\"); the program chose itself and "
+                   "renders in software: ";
+        }
+    }
+    void unknownPathIsSaid() {
+        QFETCH(Platform, platform);
+        QFETCH(QString, variable);
+        QFETCH(QString, setting);
+        QFETCH(QString, said);
+        Desk &desk = Desk::Of(platform);
+        QTemporaryDir config;
+        QVERIFY(WriteSettings(config, setting));
+        Program program(desk, beside::Fixture("quadrants.flv"), Asking(config, variable));
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        const auto saidLines = [&] {
+            return program.ErrorOutput().split(u'\n').filter(QLatin1String("no render path"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(saidLines().size(), 1, desk::kWindowBound);
+        QVERIFY2(saidLines().constFirst().startsWith(said), qPrintable(program.ErrorOutput()));
+        QTRY_COMPARE_WITH_TIMEOUT(QuartersWrong(desk, PictureIn(desk.clientGeometry(window))),
+                                  QString(), desk::kPictureBound);
+        QVERIFY(program.Close(window));
+        QCOMPARE(saidLines().size(), 1);
     }
 };
 

@@ -1,7 +1,7 @@
 // The Debian package as a user gets it: its control fields and its files, its desktop entry,
-// AppStream metadata and manual page passed through the desktop's own validators, and the
-// program unpacked from it started by its menu entry's command, playing a clip on the X
-// screen.
+// AppStream metadata and manual page passed through the desktop's own validators, the
+// languages its texts are translated into, the licence it states, and the program unpacked
+// from it started by its menu entry's command, playing a clip on the X screen.
 
 #include "beside.h"
 #include "bounds.h"
@@ -21,6 +21,9 @@ namespace {
 
 constexpr char kPackage[] = KESTROW_PACKAGE_FILE;
 using facts::kAppId;
+// The languages of the program, its desktop entry and its metadata, beside English.
+const QStringList kLanguages{"de", "es", "fr", "it", "pl", "pt_BR", "ru"};
+constexpr char kLicense[] = "GPL-3.0-or-later";
 // Generous: the machine running the tests may be busy.
 constexpr int kToolBound = 60000;
 
@@ -72,6 +75,8 @@ QStringList ExpectedFiles() {
         QStringLiteral("usr/share/doc/kestrow/copyright"),
         QStringLiteral("usr/share/man/man1/kestrow.1.gz"),
     };
+    for (const QString &language : kLanguages)
+        files.append(QStringLiteral("usr/lib/kestrow/translations/kestrow_%1.qm").arg(language));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         files.append(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png")
                          .arg(size)
@@ -100,6 +105,11 @@ class TestPackage : public QObject {
                 return line.mid(key.size() + 1);
         }
         return {};
+    }
+
+    QString Metainfo() const {
+        QFile file(Unpacked(AppFile("usr/share/metainfo/", ".metainfo.xml")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
 private slots:
@@ -226,6 +236,62 @@ private slots:
         const ToolResult result = RunTool(tool, args);
         const QString &problems = report == QProcess::StandardOutput ? result.out : result.err;
         QVERIFY2(result.exitCode == 0 && problems.isEmpty(), qPrintable(result.out + result.err));
+    }
+
+    // The menu's and the software centre's texts in each language: the entry's description,
+    // kind and search words, the metadata's summary and description, all differing from the
+    // English ones. The product's name stays as it is.
+    void translatedIntoEachLanguage_data() {
+        QTest::addColumn<QString>("language");
+        for (const QString &language : kLanguages)
+            QTest::newRow(qPrintable(language)) << language;
+    }
+    void translatedIntoEachLanguage() {
+        QFETCH(QString, language);
+        for (const char *key : {"Comment", "GenericName", "Keywords"}) {
+            const QString translated = DesktopKey(QStringLiteral("%1[%2]").arg(key, language));
+            QVERIFY2(!translated.isEmpty(), key);
+            QVERIFY2(translated != DesktopKey(QLatin1String(key)), key);
+        }
+        QVERIFY(DesktopKey(QStringLiteral("Name[%1]").arg(language)).isEmpty());
+
+        const QString metainfo = Metainfo();
+        for (const char *element : {"summary", "p", "developer_name", "keyword"}) {
+            const QRegularExpression translated(
+                QStringLiteral("<%1 xml:lang=\"%2\">[^<]+</%1>").arg(element, language));
+            QVERIFY2(translated.match(metainfo).hasMatch(), element);
+        }
+        QVERIFY(!metainfo.contains(QStringLiteral("<name xml:lang=")));
+    }
+
+    // The licence, where a software centre and Debian's tools read it: the metadata's
+    // project licence, and the copyright file in Debian's machine-readable format, whose one
+    // paragraph of files names the licence its licence paragraph states, pointing at the text
+    // Debian keeps.
+    void statesItsLicence() {
+        QVERIFY2(Metainfo().contains(QStringLiteral("<project_license>%1</project_license>")
+                                         .arg(QLatin1String(kLicense))),
+                 qPrintable(Metainfo()));
+
+        QFile file(Unpacked(QStringLiteral("usr/share/doc/kestrow/copyright")));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList paragraphs =
+            QString::fromUtf8(file.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+        QCOMPARE(paragraphs.size(), 3);
+        const QString license = QStringLiteral("\nLicense: %1\n").arg(QLatin1String(kLicense));
+        QVERIFY2(
+            paragraphs[0].startsWith(QLatin1String(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+            qPrintable(paragraphs[0]));
+        QVERIFY2(paragraphs[0].contains(QLatin1String("\nUpstream-Name: Kestrow\n")),
+                 qPrintable(paragraphs[0]));
+        QVERIFY2(paragraphs[1].startsWith(QLatin1String("Files: *\nCopyright: ")),
+                 qPrintable(paragraphs[1]));
+        QVERIFY2((paragraphs[1] + u'\n').contains(license), qPrintable(paragraphs[1]));
+        QVERIFY2(paragraphs[2].startsWith(license.mid(1)), qPrintable(paragraphs[2]));
+        QVERIFY2(paragraphs[2].contains(QLatin1String("/usr/share/common-licenses/GPL-3")),
+                 qPrintable(paragraphs[2]));
+        QVERIFY(QFileInfo::exists(QStringLiteral("/usr/share/common-licenses/GPL-3")));
     }
 
     // What a person gets from the menu entry: the unpacked program finds its runtime and

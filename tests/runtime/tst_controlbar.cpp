@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -156,6 +157,21 @@ private slots:
             QVERIFY(colours.contains(runtime::barcolors::kFace.rgb()));
             QVERIFY(colours.contains(runtime::barcolors::kIcon.rgb()));
         }
+    }
+
+    // In a right-to-left language the control follows the language, but its bar keeps its
+    // order, as media controls do: painted by the real control, it is the same, pixel for
+    // pixel, as in a left-to-right language.
+    void staysLeftToRightInRightToLeftLanguages() {
+        runtime::PlayerWidget control({10, 0}, {}, nullptr);
+        control.resize(480, 286);
+        const QRect bar = control.bar().layout().bar;
+        const QImage leftToRight = control.grab(bar).toImage();
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QCOMPARE(control.layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(control.grab(bar).toImage(), leftToRight);
     }
 
     void layoutFitsTheControl() {

@@ -105,6 +105,12 @@ private slots:
         const QStringList refused = runtime::ApplyEngineOptions(handle, QString());
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u"; ")));
         QCOMPARE(mpv_initialize(handle), 0);
+        // The OpenGL path's hardware decoding, set once the engine runs, with CUDA and without.
+        for (const bool cuda : {false, true}) {
+            const QStringList decoding =
+                runtime::ApplyOptions(handle, runtime::HardwareDecodingOptions(cuda));
+            QVERIFY2(decoding.isEmpty(), qPrintable(decoding.join(u"; ")));
+        }
         // The libavformat options are a key=value list; make sure it was read as one, with
         // the list of readers as one value. (Its text form cannot tell.)
         mpv_node lavf;

@@ -1529,6 +1529,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(VisibleMessageBox(), kHangGuardMs);
         QPointer<QMessageBox> about = VisibleMessageBox();
         QVERIFY(about->text().contains("Kestrow Player 10.0"));
+        QVERIFY(about->text().contains("GNU General Public License, version 3 or later"));
+        QVERIFY(about->text().contains("GPL-3.0-or-later"));
         about->close();
         QTRY_VERIFY_WITH_TIMEOUT(!about, kHangGuardMs);
 

@@ -1,10 +1,12 @@
 // The engine's render paths, run once for each way the path can be chosen (see CMakeLists.txt):
 // the path the runtime's log names, and the picture of a four-colour clip in the frames the
 // control paints, through a replaced movie, a failure of OpenGL in the middle of playback and
-// the engine's end.
+// the engine's end; the bound of OpenGL's read-back, and an engine left with no way to draw.
 
 #include "base/regularfile.h"
 #include "engine/engine.h"
+#include "engine/glrenderer.h"
+#include "engine/mpvoptions.h"
 #include "engine/renderchoice.h"
 
 #include "beside.h"
@@ -13,12 +15,18 @@
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <chrono>
 #include <memory>
 
 using runtime::Engine;
+using runtime::GlRenderer;
 
 namespace {
 
@@ -131,6 +139,23 @@ class TestRenderPath : public QObject {
                  qPrintable(QuartersWrong(frame)));
     }
 
+    // Draws with gl, read back within bound, each new frame the engine offers until one shows
+    // the quarters.
+    static void DrawWith(GlRenderer &gl, mpv_render_context *render, QSize size, QImage &frame) {
+        frame = QImage(size, QImage::Format_RGB32);
+        QString failed;
+        const auto drawn = [&] {
+            if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) {
+                if (gl.startFrame(render, size) < 0 ||
+                    !gl.copyFrame(frame, std::chrono::milliseconds(kFrameBound)))
+                    failed = gl.failure();
+            }
+            return !failed.isEmpty() || QuartersWrong(frame).isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(drawn, kFrameBound), qPrintable(QuartersWrong(frame)));
+        QCOMPARE(failed, QString());
+    }
+
     static bool AllOf(const QImage &frame, QColor colour) {
         return Near(frame.pixel(frame.width() / 4, frame.height() / 4), colour) &&
                Near(frame.pixel(frame.width() * 3 / 4, frame.height() * 3 / 4), colour);
@@ -205,6 +230,46 @@ private slots:
         engine = Play("quadrants.flv", QSize(320, 240), frame);
     }
 
+    // A frame that is not drawn and read back within the bound is neither copied nor waited
+    // for beyond it: the copy returns at the bound and says why, the image keeps what it held,
+    // and the frame stays to be taken once it is back. Asked with no time at all, just after
+    // the engine issued a frame of 4096x4096, the processor's rasteriser is tens of
+    // milliseconds from done.
+    void readBackKeepsToItsBound() {
+        if (!UsesOpenGL())
+            QSKIP("OpenGL is not the path in this run");
+        QString error;
+        const std::unique_ptr<GlRenderer> gl = GlRenderer::create(&error);
+        QVERIFY2(gl, qPrintable(error));
+        mpv_handle *handle = mpv_create();
+        QVERIFY(handle);
+        const auto destroy = qScopeGuard([&] { mpv_terminate_destroy(handle); });
+        runtime::ApplyEngineOptions(handle, {});
+        const runtime::MpvOption noInterop[] = {{"gpu-hwdec-interop", "no"}};
+        runtime::ApplyOptions(handle, noInterop);
+        QCOMPARE(mpv_initialize(handle), 0);
+        mpv_render_context *render = nullptr;
+        QCOMPARE(gl->createRenderContext(handle, &render), 0);
+        const auto freeRender = qScopeGuard([&] { gl->freeRenderContext(render); });
+        const QByteArray clip = QFile::encodeName(beside::Fixture("quadrants.flv"));
+        const char *load[] = {"loadfile", clip.constData(), nullptr};
+        QCOMPARE(mpv_command(handle, load), 0);
+        QImage frame;
+        DrawWith(*gl, render, QSize(320, 240), frame);
+
+        const QSize large(4096, 4096);
+        frame = QImage(large, QImage::Format_RGB32);
+        frame.fill(Qt::magenta);
+        QCOMPARE(gl->startFrame(render, large), 0);
+        QVERIFY(!gl->copyFrame(frame, std::chrono::milliseconds(0)));
+        QCOMPARE(gl->failure(), QStringLiteral("the frame was not read back within 0 ms"));
+        QVERIFY(AllOf(frame, Qt::magenta));
+        QVERIFY(gl->hasFrame(large));
+        QVERIFY2(gl->copyFrame(frame, std::chrono::milliseconds(kFrameBound)),
+                 qPrintable(gl->failure()));
+        QCOMPARE(QuartersWrong(frame), QString());
+    }
+
     // OpenGL failing in the middle of playback (here a frame larger than any framebuffer the
     // driver gives) leaves it for the software path, said once; the movie goes on from where
     // it was, and engines made later render in software from the start.
@@ -235,6 +300,46 @@ private slots:
         engine.reset();
         engine = Play("quadrants.flv", QSize(320, 240), frame);
         QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+    }
+
+    // Where the switch to software fails too (here in an engine given a software render API
+    // libmpv does not have), the engine says once that it cannot draw, and stops: from then on
+    // it draws nothing, at the size it had, at a new one (as in full screen) or none, and never
+    // reaches for the render context it no longer has; it refuses a file, is handed to no next
+    // control, and goes away cleanly. OpenGL is left for good by then, so this runs alone (see
+    // CMakeLists.txt).
+    void failsCleanlyWhereSoftwareFailsToo() {
+        if (!UsesOpenGL())
+            QSKIP("OpenGL is not the path in this run, or was left earlier in it");
+        QString error;
+        std::unique_ptr<Engine> engine = Engine::create({}, &error, "none");
+        QVERIFY2(engine, qPrintable(error));
+        QSignalSpy failures(engine.get(), &Engine::playbackFailed);
+        bool durationGone = false;
+        connect(engine.get(), &Engine::durationChanged, this,
+                [&](double seconds) { durationGone = seconds == 0; });
+        Show(*engine, "quadrants.flv");
+        QImage frame;
+        Draw(*engine, QSize(320, 240), frame);
+
+        QVERIFY(!engine->render(frame, QSize(40000, 8)));
+        QCOMPARE(LinesWith(QStringLiteral("OpenGL failed")), 1);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.constFirst().constFirst().toString(),
+                 QStringLiteral("its pictures cannot be drawn."));
+        // What the engine had queued, and its events after the stop, are handled meanwhile.
+        for (const QSize size : {QSize(320, 240), QSize(1280, 720), QSize()})
+            QVERIFY(!engine->render(frame, size));
+        QTRY_VERIFY_WITH_TIMEOUT(durationGone, kFrameBound);
+        QCOMPARE(QuartersWrong(frame), QString()); // the last picture stays
+        const QString path = beside::Fixture("quadrants.flv");
+        const runtime::RegularFile file = runtime::OpenRegularFile(path);
+        QVERIFY(!engine->hasLoaded(QFile::encodeName(path), file.identity));
+        QCOMPARE(engine->open(QFile::encodeName(path), file.identity, false),
+                 QStringLiteral("its pictures cannot be drawn"));
+        QVERIFY(!engine->render(frame, QSize(320, 240)));
+        QCOMPARE(failures.size(), 1);
+        engine.reset();
     }
 };
 

@@ -24,6 +24,10 @@ QPoint FullScreenButton(const QRect &client) {
     return client.topLeft() + QPoint(client.width() - 45, client.height() - 11);
 }
 
+QPoint MuteButton(const QRect &client) {
+    return client.topLeft() + QPoint(client.width() - 27, client.height() - 11);
+}
+
 QPoint VolumeSlider(const QRect &client, double fraction) {
     // From 104 to 57 pixels in from the right edge (48 wide), in the bar's middle row.
     const int x = client.x() + client.width() - 104 + int(std::lround(fraction * 47));

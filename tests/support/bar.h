@@ -25,6 +25,9 @@ QPoint PictureCentre(const QRect &client, bool fullScreen = false);
 QPoint PlayPauseButton(const QRect &client);
 // The full-screen button, 45 and 11 pixels in from the bottom-right corner.
 QPoint FullScreenButton(const QRect &client);
+// The mute button, right of the full-screen button: 27 and 11 pixels in from the bottom-right
+// corner.
+QPoint MuteButton(const QRect &client);
 // The volume slider at a fraction of its length (0 the left end, 1 the right); the slider is
 // 16 pixels wide, left of the full-screen button.
 QPoint VolumeSlider(const QRect &client, double fraction);

@@ -46,10 +46,18 @@ void PlacePlayerMovie(const QString &dir) {
     CopyInto(QStringLiteral(KESTROW_TREE "/play.swf"), dir);
 }
 
+QString Translations() {
+    return QStringLiteral(KESTROW_TREE "/translations");
+}
+
 QString MakeProgramTree(const QString &dir, const QString &module) {
     QDir().mkpath(dir);
     CopyInto(QStringLiteral(KESTROW_TREE "/kestrow"), dir);
     PlacePlayerMovie(dir);
+    const QString translations = dir + QStringLiteral("/translations");
+    QDir().mkpath(translations);
+    for (const QFileInfo &file : QDir(Translations()).entryInfoList(QDir::Files))
+        CopyInto(file.filePath(), translations);
     RegisterRuntime(dir, module);
     return dir + QStringLiteral("/kestrow");
 }

@@ -25,9 +25,13 @@ void RegisterRuntime(const QString &dir, const QString &module);
 // Copies the player movie into dir.
 void PlacePlayerMovie(const QString &dir);
 
-// Makes dir a copy of the runnable tree (the executable and the player movie) with its own
-// registry pointing at module (none when empty). Returns the executable's path.
+// Makes dir a copy of the runnable tree (the executable, the player movie and the
+// translations) with its own registry pointing at module (none when empty). Returns the
+// executable's path.
 QString MakeProgramTree(const QString &dir, const QString &module);
+
+// The runnable tree's folder of translations.
+QString Translations();
 
 // A fixture clip by name.
 QString Fixture(const char *name);

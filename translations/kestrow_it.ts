@@ -1,0 +1,400 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="en">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Open FLV file...</source>
+        <extracomment>The button that opens the open dialog, before a movie plays</extracomment>
+        <translation>Apri file FLV…</translation>
+    </message>
+    <message>
+        <source>Only one file on this computer can be opened at a time.</source>
+        <extracomment>Files dropped on the window: several, or one from the network.</extracomment>
+        <translation>È possibile aprire un solo file di questo computer alla volta.</translation>
+    </message>
+    <message>
+        <source>Install Flash ActiveX 10.</source>
+        <extracomment>The message at start when the player runtime is missing or too old; the installer starts once it is closed.</extracomment>
+        <translation>Installa Flash ActiveX 10.</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <extracomment>The Open button&apos;s shortcut, written as Qt writes keys (Ctrl, Shift, Alt): Ctrl+O unless the desktops of your language open files with another key</extracomment>
+        <translation>Ctrl+O</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Application</name>
+    <message>
+        <source>Unknown error</source>
+        <extracomment>The message of a failure that says nothing of itself.</extracomment>
+        <translation>Errore sconosciuto</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ControlHost</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Errore sconosciuto</translation>
+    </message>
+    <message>
+        <source>Class not registered</source>
+        <extracomment>The player control cannot be made: no module is registered for its class.</extracomment>
+        <translation>Classe non registrata</translation>
+    </message>
+    <message>
+        <source>The control module could not create the object</source>
+        <translation>Il modulo del controllo non è riuscito a creare l’oggetto</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::AccessibleBar</name>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The position slider&apos;s value as a screen reader reads it: the time played of the movie&apos;s length, &quot;0:05 of 0:30&quot;.</extracomment>
+        <translation>%1 di %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <extracomment>The volume slider&apos;s value as a screen reader reads it, from 0 to 100.</extracomment>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <extracomment>The seek slider&apos;s name for a screen reader.</extracomment>
+        <translation>Posizione</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <extracomment>The full-screen button&apos;s name for a screen reader, in full screen.</extracomment>
+        <translation>Esci dallo schermo intero</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <extracomment>The full-screen button&apos;s name for a screen reader.</extracomment>
+        <translation>Schermo intero</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <extracomment>The volume slider&apos;s name for a screen reader.</extracomment>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::ControlBar</name>
+    <message>
+        <source>Leave full screen (Esc)</source>
+        <extracomment>The full-screen button&apos;s tip in full screen; Esc is the key that leaves it too.</extracomment>
+        <translation>Esci dallo schermo intero (Esc)</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <extracomment>The full-screen button&apos;s tip: a click fills the screen.</extracomment>
+        <translation>Schermo intero</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::DBusScreenSaver</name>
+    <message>
+        <source>Playing a movie</source>
+        <extracomment>Why the screen is kept awake, where the desktop lists what keeps it awake.</extracomment>
+        <translation>Riproduzione di un filmato</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::Engine</name>
+    <message>
+        <source>the file was removed while it played.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file è stato rimosso durante la riproduzione.</translation>
+    </message>
+    <message>
+        <source>the file was changed while it played.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file è stato modificato durante la riproduzione.</translation>
+    </message>
+    <message>
+        <source>its pictures cannot be drawn.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>le sue immagini non possono essere visualizzate.</translation>
+    </message>
+    <message>
+        <source>it is not a video the player can read (%1).</source>
+        <extracomment>Why a video cannot be played; follows &quot;Cannot play &quot;name&quot;: &quot;. %1 is the engine&apos;s own words.</extracomment>
+        <translation>non è un video che il lettore sa leggere (%1).</translation>
+    </message>
+    <message>
+        <source>it is not a video file.</source>
+        <extracomment>Why a file cannot be played; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>non è un file video.</translation>
+    </message>
+    <message>
+        <source>the engine could not be created</source>
+        <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
+        <translation>non è stato possibile creare il motore</translation>
+    </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>il motore non ha alcuna immagine da fornire (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>il motore ha fornito un’immagine illeggibile.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>la memoria non è sufficiente.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::KeyTable</name>
+    <message>
+        <source>Page Up</source>
+        <extracomment>A key&apos;s name, in the tips and the menu, as keyboards label it.</extracomment>
+        <translation>Pagina su</translation>
+    </message>
+    <message>
+        <source>Page Down</source>
+        <extracomment>A key&apos;s name, in the tips and the menu, as keyboards label it.</extracomment>
+        <translation>Pagina giù</translation>
+    </message>
+    <message>
+        <source>Media Play/Pause</source>
+        <extracomment>A key&apos;s name: the keyboard&apos;s media key that plays and pauses.</extracomment>
+        <translation>Riproduci/Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <extracomment>The play/pause button&apos;s tip and name, and the menu&apos;s item, while the movie does not play: a click plays it.</extracomment>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <extracomment>The play/pause button&apos;s tip and name, and the menu&apos;s item, while the movie plays: a click pauses it.</extracomment>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Rewind</source>
+        <extracomment>The menu&apos;s item that takes the movie back to its start.</extracomment>
+        <translation>Torna all’inizio</translation>
+    </message>
+    <message>
+        <source>Volume: %1 %</source>
+        <extracomment>The volume slider&apos;s tip; %1 is the volume, from 0 to 100.</extracomment>
+        <translation>Volume: %1%</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <extracomment>The mute button&apos;s name for a screen reader, its tip while the sound is on (a click turns it off), and the menu&apos;s check box, checked while the sound is off.</extracomment>
+        <translation>Disattiva audio</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
+        <translation>Attiva audio</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Fotogramma successivo</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Fotogramma precedente</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Salva l’immagine</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Velocità: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Più lento</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Più veloce</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Velocità normale</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Esci</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::MoviePlayer</name>
+    <message>
+        <source>Cannot load the player movie &quot;%1&quot;: only local files can be loaded.</source>
+        <extracomment>A message over the video area; %1 is the player movie&apos;s URL.</extracomment>
+        <translation>Impossibile caricare il filmato del lettore «%1»: si possono caricare solo file locali.</translation>
+    </message>
+    <message>
+        <source>Cannot load the player movie &quot;%1&quot;: %2</source>
+        <extracomment>%1 is the player movie&apos;s name, %2 why it cannot be read (&quot;it is damaged (line 3).&quot;).</extracomment>
+        <translation>Impossibile caricare il filmato del lettore «%1»: %2</translation>
+    </message>
+    <message>
+        <source>No video was given to play.</source>
+        <extracomment>The player URL names no video.</extracomment>
+        <translation>Non è stato indicato alcun video da riprodurre.</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: only local files can be played.</source>
+        <extracomment>%1 is the video&apos;s URL.</extracomment>
+        <translation>Impossibile riprodurre «%1»: si possono riprodurre solo file locali.</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: %2</source>
+        <extracomment>%1 is the video&apos;s name, %2 why it cannot be played: &quot;the file does not exist.&quot;, &quot;it is not a video file.&quot;, ...</extracomment>
+        <translation>Impossibile riprodurre «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The video engine could not start (%1).</source>
+        <extracomment>%1 is why: &quot;the engine could not be created&quot;, or the engine&apos;s own words.</extracomment>
+        <translation>Impossibile avviare il motore video (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: %2.</source>
+        <extracomment>%1 is the video&apos;s name, %2 the engine&apos;s own words for why it refused it.</extracomment>
+        <translation>Impossibile riprodurre «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Loading &quot;%1&quot;…</source>
+        <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
+        <translation>Caricamento di «%1»…</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Impossibile salvare l’immagine: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Immagine salvata come «%1» in %2</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::PlayerMenu</name>
+    <message>
+        <source>About Kestrow Player %1</source>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
+        <translation>Informazioni su Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Software libero distribuito secondo la GNU General Public License, versione 3 o successiva (%1).</translation>
+    </message>
+    <message>
+        <source>About Kestrow Player</source>
+        <extracomment>The About box&apos;s title.</extracomment>
+        <translation>Informazioni su Kestrow Player</translation>
+    </message>
+    <message>
+        <source>Kestrow Player %1
+The video player runtime of Kestrow.</source>
+        <extracomment>The About box&apos;s text; %1 is the runtime&apos;s version.</extracomment>
+        <translation>Kestrow Player %1
+Il componente di Kestrow che riproduce i video.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
+    <message>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>non è un filmato del lettore Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>è danneggiato (riga %1).</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::RegularFile</name>
+    <message>
+        <source>the file does not exist.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file non esiste.</translation>
+    </message>
+    <message>
+        <source>the file cannot be read (permission denied).</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file non può essere letto (permesso negato).</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened (%1).</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file non può essere aperto (%1).</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>è una cartella, non un file.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>non è un file normale.</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>il file non può essere aperto.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::SoundOutput</name>
+    <message>
+        <source>No sound: no sound device could be opened.</source>
+        <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
+        <translation>Nessun audio: non è stato possibile aprire alcun dispositivo audio.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>non è possibile farne un’immagine PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>non esiste una cartella Immagini.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>impossibile creare la cartella %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>impossibile scrivere nella cartella %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>impossibile scriverla in %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>la cartella %1 contiene già troppe immagini con questo nome.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,400 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Open FLV file...</source>
+        <extracomment>The button that opens the open dialog, before a movie plays</extracomment>
+        <translation>Abrir arquivo FLV…</translation>
+    </message>
+    <message>
+        <source>Only one file on this computer can be opened at a time.</source>
+        <extracomment>Files dropped on the window: several, or one from the network.</extracomment>
+        <translation>Só é possível abrir um arquivo deste computador por vez.</translation>
+    </message>
+    <message>
+        <source>Install Flash ActiveX 10.</source>
+        <extracomment>The message at start when the player runtime is missing or too old; the installer starts once it is closed.</extracomment>
+        <translation>Instale o Flash ActiveX 10.</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <extracomment>The Open button&apos;s shortcut, written as Qt writes keys (Ctrl, Shift, Alt): Ctrl+O unless the desktops of your language open files with another key</extracomment>
+        <translation>Ctrl+O</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Application</name>
+    <message>
+        <source>Unknown error</source>
+        <extracomment>The message of a failure that says nothing of itself.</extracomment>
+        <translation>Erro desconhecido</translation>
+    </message>
+</context>
+<context>
+    <name>platform::ControlHost</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erro desconhecido</translation>
+    </message>
+    <message>
+        <source>Class not registered</source>
+        <extracomment>The player control cannot be made: no module is registered for its class.</extracomment>
+        <translation>Classe não registrada</translation>
+    </message>
+    <message>
+        <source>The control module could not create the object</source>
+        <translation>O módulo do controle não pôde criar o objeto</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::AccessibleBar</name>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>The position slider&apos;s value as a screen reader reads it: the time played of the movie&apos;s length, &quot;0:05 of 0:30&quot;.</extracomment>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <extracomment>The volume slider&apos;s value as a screen reader reads it, from 0 to 100.</extracomment>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <extracomment>The seek slider&apos;s name for a screen reader.</extracomment>
+        <translation>Posição</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <extracomment>The full-screen button&apos;s name for a screen reader, in full screen.</extracomment>
+        <translation>Sair da tela cheia</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <extracomment>The full-screen button&apos;s name for a screen reader.</extracomment>
+        <translation>Tela cheia</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <extracomment>The volume slider&apos;s name for a screen reader.</extracomment>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::ControlBar</name>
+    <message>
+        <source>Leave full screen (Esc)</source>
+        <extracomment>The full-screen button&apos;s tip in full screen; Esc is the key that leaves it too.</extracomment>
+        <translation>Sair da tela cheia (Esc)</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <extracomment>The full-screen button&apos;s tip: a click fills the screen.</extracomment>
+        <translation>Tela cheia</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::DBusScreenSaver</name>
+    <message>
+        <source>Playing a movie</source>
+        <extracomment>Why the screen is kept awake, where the desktop lists what keeps it awake.</extracomment>
+        <translation>Reproduzindo um filme</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::Engine</name>
+    <message>
+        <source>the file was removed while it played.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo foi removido durante a reprodução.</translation>
+    </message>
+    <message>
+        <source>the file was changed while it played.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo foi alterado durante a reprodução.</translation>
+    </message>
+    <message>
+        <source>its pictures cannot be drawn.</source>
+        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>suas imagens não podem ser exibidas.</translation>
+    </message>
+    <message>
+        <source>it is not a video the player can read (%1).</source>
+        <extracomment>Why a video cannot be played; follows &quot;Cannot play &quot;name&quot;: &quot;. %1 is the engine&apos;s own words.</extracomment>
+        <translation>não é um vídeo que o reprodutor consiga ler (%1).</translation>
+    </message>
+    <message>
+        <source>it is not a video file.</source>
+        <extracomment>Why a file cannot be played; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>não é um arquivo de vídeo.</translation>
+    </message>
+    <message>
+        <source>the engine could not be created</source>
+        <extracomment>Follows &quot;The video engine could not start&quot;, in parentheses.</extracomment>
+        <translation>não foi possível criar o mecanismo</translation>
+    </message>
+    <message>
+        <source>the engine has no picture to give (%1).</source>
+        <extracomment>Why a picture cannot be saved; %1 is the engine&apos;s own word for it.</extracomment>
+        <translation>o mecanismo não tem nenhuma imagem para fornecer (%1).</translation>
+    </message>
+    <message>
+        <source>the engine gave a picture it cannot read.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>o mecanismo forneceu uma imagem que não pode ser lida.</translation>
+    </message>
+    <message>
+        <source>there is no memory for it.</source>
+        <extracomment>Why a picture cannot be saved.</extracomment>
+        <translation>não há memória suficiente.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::KeyTable</name>
+    <message>
+        <source>Page Up</source>
+        <extracomment>A key&apos;s name, in the tips and the menu, as keyboards label it.</extracomment>
+        <translation>Page Up</translation>
+    </message>
+    <message>
+        <source>Page Down</source>
+        <extracomment>A key&apos;s name, in the tips and the menu, as keyboards label it.</extracomment>
+        <translation>Page Down</translation>
+    </message>
+    <message>
+        <source>Media Play/Pause</source>
+        <extracomment>A key&apos;s name: the keyboard&apos;s media key that plays and pauses.</extracomment>
+        <translation>Reproduzir/Pausar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <extracomment>The play/pause button&apos;s tip and name, and the menu&apos;s item, while the movie does not play: a click plays it.</extracomment>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <extracomment>The play/pause button&apos;s tip and name, and the menu&apos;s item, while the movie plays: a click pauses it.</extracomment>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Rewind</source>
+        <extracomment>The menu&apos;s item that takes the movie back to its start.</extracomment>
+        <translation>Voltar ao início</translation>
+    </message>
+    <message>
+        <source>Volume: %1 %</source>
+        <extracomment>The volume slider&apos;s tip; %1 is the volume, from 0 to 100.</extracomment>
+        <translation>Volume: %1%</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <extracomment>The mute button&apos;s name for a screen reader, its tip while the sound is on (a click turns it off), and the menu&apos;s check box, checked while the sound is off.</extracomment>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <extracomment>The mute button&apos;s tip while the sound is off: a click turns it back on.</extracomment>
+        <translation>Ativar som</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <extracomment>The menu&apos;s item that shows the next frame of the movie, paused.</extracomment>
+        <translation>Próximo quadro</translation>
+    </message>
+    <message>
+        <source>Previous frame</source>
+        <extracomment>The menu&apos;s item that shows the frame before, paused.</extracomment>
+        <translation>Quadro anterior</translation>
+    </message>
+    <message>
+        <source>Save the picture</source>
+        <extracomment>The menu&apos;s item that saves the picture shown as an image file.</extracomment>
+        <translation>Salvar a imagem</translation>
+    </message>
+    <message>
+        <source>Speed: %1</source>
+        <extracomment>The tip of the bar&apos;s speed; %1 is the playback speed, as &quot;1.5×&quot;.</extracomment>
+        <translation>Velocidade: %1</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <extracomment>The menu&apos;s item that plays the movie slower.</extracomment>
+        <translation>Mais devagar</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <extracomment>The menu&apos;s item that plays the movie faster.</extracomment>
+        <translation>Mais rápido</translation>
+    </message>
+    <message>
+        <source>Normal speed</source>
+        <extracomment>The menu&apos;s item that plays the movie at its own speed again.</extracomment>
+        <translation>Velocidade normal</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
+        <translation>Sair</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::MoviePlayer</name>
+    <message>
+        <source>Cannot load the player movie &quot;%1&quot;: only local files can be loaded.</source>
+        <extracomment>A message over the video area; %1 is the player movie&apos;s URL.</extracomment>
+        <translation>Não foi possível carregar o filme do reprodutor “%1”: só é possível carregar arquivos locais.</translation>
+    </message>
+    <message>
+        <source>Cannot load the player movie &quot;%1&quot;: %2</source>
+        <extracomment>%1 is the player movie&apos;s name, %2 why it cannot be read (&quot;it is damaged (line 3).&quot;).</extracomment>
+        <translation>Não foi possível carregar o filme do reprodutor “%1”: %2</translation>
+    </message>
+    <message>
+        <source>No video was given to play.</source>
+        <extracomment>The player URL names no video.</extracomment>
+        <translation>Nenhum vídeo foi indicado para reprodução.</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: only local files can be played.</source>
+        <extracomment>%1 is the video&apos;s URL.</extracomment>
+        <translation>Não foi possível reproduzir “%1”: só é possível reproduzir arquivos locais.</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: %2</source>
+        <extracomment>%1 is the video&apos;s name, %2 why it cannot be played: &quot;the file does not exist.&quot;, &quot;it is not a video file.&quot;, ...</extracomment>
+        <translation>Não foi possível reproduzir “%1”: %2</translation>
+    </message>
+    <message>
+        <source>The video engine could not start (%1).</source>
+        <extracomment>%1 is why: &quot;the engine could not be created&quot;, or the engine&apos;s own words.</extracomment>
+        <translation>Não foi possível iniciar o mecanismo de vídeo (%1).</translation>
+    </message>
+    <message>
+        <source>Cannot play &quot;%1&quot;: %2.</source>
+        <extracomment>%1 is the video&apos;s name, %2 the engine&apos;s own words for why it refused it.</extracomment>
+        <translation>Não foi possível reproduzir “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Loading &quot;%1&quot;…</source>
+        <extracomment>Over the video area until the first picture; %1 is the video&apos;s name.</extracomment>
+        <translation>Carregando “%1”…</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture: %1</source>
+        <extracomment>A notice over the picture; %1 says why, as &quot;the folder ... cannot be written.&quot;.</extracomment>
+        <translation>Não foi possível salvar a imagem: %1</translation>
+    </message>
+    <message>
+        <source>Picture saved as &quot;%1&quot; in %2</source>
+        <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
+        <translation>Imagem salva como “%1” em %2</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::PlayerMenu</name>
+    <message>
+        <source>About Kestrow Player %1</source>
+        <extracomment>The menu&apos;s item that opens the About box; %1 is the runtime&apos;s version.</extracomment>
+        <translation>Sobre o Kestrow Player %1</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later (%1).</source>
+        <extracomment>The About box&apos;s last line; %1 is the licence&apos;s SPDX name, GPL-3.0-or-later.</extracomment>
+        <translation>Software livre sob a Licença Pública Geral GNU, versão 3 ou posterior (%1).</translation>
+    </message>
+    <message>
+        <source>About Kestrow Player</source>
+        <extracomment>The About box&apos;s title.</extracomment>
+        <translation>Sobre o Kestrow Player</translation>
+    </message>
+    <message>
+        <source>Kestrow Player %1
+The video player runtime of Kestrow.</source>
+        <extracomment>The About box&apos;s text; %1 is the runtime&apos;s version.</extracomment>
+        <translation>Kestrow Player %1
+O componente do Kestrow que reproduz os vídeos.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::PlayerMovie</name>
+    <message>
+        <source>it is not a Kestrow player movie.</source>
+        <extracomment>Why the player movie cannot be loaded; follows &quot;Cannot load the player movie &quot;name&quot;: &quot;.</extracomment>
+        <translation>não é um filme de reprodutor do Kestrow.</translation>
+    </message>
+    <message>
+        <source>it is damaged (line %1).</source>
+        <extracomment>Why the player movie cannot be loaded; %1 is the number of the line at fault.</extracomment>
+        <translation>ele está danificado (linha %1).</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::RegularFile</name>
+    <message>
+        <source>the file does not exist.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo não existe.</translation>
+    </message>
+    <message>
+        <source>the file cannot be read (permission denied).</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo não pode ser lido (permissão negada).</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened (%1).</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo não pode ser aberto (%1).</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>é uma pasta, não um arquivo.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>não é um arquivo comum.</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened.</source>
+        <extracomment>Why a file cannot be opened; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
+        <translation>o arquivo não pode ser aberto.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::SoundOutput</name>
+    <message>
+        <source>No sound: no sound device could be opened.</source>
+        <extracomment>The mute button&apos;s and the volume slider&apos;s tip, and what a screen reader says of them, when no sound can be heard; the sound outputs tried and their failures follow.</extracomment>
+        <translation>Sem som: não foi possível abrir nenhum dispositivo de som.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::StillSaver</name>
+    <message>
+        <source>it cannot be made a PNG picture (%1).</source>
+        <translation>não é possível gerar uma imagem PNG (%1).</translation>
+    </message>
+    <message>
+        <source>there is no Pictures folder.</source>
+        <translation>não há uma pasta Imagens.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made.</source>
+        <translation>não é possível criar a pasta %1.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (%2).</source>
+        <translation>não é possível gravar na pasta %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it cannot be written in %1 (%2).</source>
+        <translation>não é possível gravá-la em %1 (%2).</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds too many of its name.</source>
+        <translation>a pasta %1 já contém imagens demais com esse nome.</translation>
+    </message>
+</context>
+</TS>
