@@ -35,7 +35,9 @@ MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
     connect(&noticeShown_, &QTimer::timeout, this, [this] { model_.setNotice(QString()); });
     connect(&stills_, &StillSaver::written, this, &MoviePlayer::onStillWritten);
     connect(&model_, &PlaybackModel::endedShort, this, [this](double stated) {
-        notify(QStringLiteral("The file is incomplete: it ends at %1 of the %2 it says it lasts.")
+        //: A notice over the picture of a file cut short (an interrupted download); %1 is the
+        //: time its data ends at, %2 the length the file states, as "0:09" and "0:30".
+        notify(tr("The file is incomplete: it ends at %1 of the %2 it says it lasts.")
                    .arg(FormatTime(model_.duration(), stated), FormatTime(stated, stated)));
     });
 }
