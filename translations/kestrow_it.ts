@@ -105,11 +105,6 @@
 <context>
     <name>runtime::Engine</name>
     <message>
-        <source>the file was removed while it played.</source>
-        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
-        <translation>il file è stato rimosso durante la riproduzione.</translation>
-    </message>
-    <message>
         <source>the file was changed while it played.</source>
         <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
         <translation>il file è stato modificato durante la riproduzione.</translation>

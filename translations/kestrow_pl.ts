@@ -105,11 +105,6 @@
 <context>
     <name>runtime::Engine</name>
     <message>
-        <source>the file was removed while it played.</source>
-        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
-        <translation>plik został usunięty podczas odtwarzania.</translation>
-    </message>
-    <message>
         <source>the file was changed while it played.</source>
         <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
         <translation>plik został zmieniony podczas odtwarzania.</translation>

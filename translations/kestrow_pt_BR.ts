@@ -105,11 +105,6 @@
 <context>
     <name>runtime::Engine</name>
     <message>
-        <source>the file was removed while it played.</source>
-        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
-        <translation>o arquivo foi removido durante a reprodução.</translation>
-    </message>
-    <message>
         <source>the file was changed while it played.</source>
         <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
         <translation>o arquivo foi alterado durante a reprodução.</translation>

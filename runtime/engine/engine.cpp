@@ -161,14 +161,12 @@ void ReportPaused(Engine &engine, const mpv_event_property &p) {
     emit engine.pausedChanged(paused);
 }
 
+// The file as it is now, read through the engine's own descriptor: a file removed, or put in
+// another's place, is still the one opened and plays on to its end.
 QString Engine::changedSinceOpened() const {
     if (!loaded_)
         return {};
-    const std::optional<FileIdentity> now = IdentityOf(loaded_->path);
-    if (!now)
-        //: Why a video stopped; follows "Cannot play "name": ".
-        return tr("the file was removed while it played.");
-    if (*now != loaded_->identity)
+    if (IdentityOf(*loaded_->file) != loaded_->identity)
         //: Why a video stopped; follows "Cannot play "name": ".
         return tr("the file was changed while it played.");
     return {};
@@ -445,23 +443,27 @@ void Engine::stopFailing(const QString &reason) {
     emit playbackFailed(reason);
 }
 
-bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const {
-    return loaded_ == OpenFile{absolutePath, identity};
+bool Engine::hasLoaded(const QByteArray &absolutePath) const {
+    return loaded_ && loaded_->path == absolutePath && changedSinceOpened().isEmpty();
 }
 
-QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+QString Engine::open(const QByteArray &absolutePath, RegularFile file, bool paused) {
     if (!core_->renderContext())
         return QStringLiteral("its pictures cannot be drawn");
     // An end on its way was the last movie's.
     endAsked_ = false;
-    const OpenFile wanted{absolutePath, identity};
     int status = 0;
-    if (loaded_ == wanted) {
+    if (hasLoaded(absolutePath)) {
         restartInPlace(paused);
+    } else if (!file.file) {
+        return QStringLiteral("the file is not open");
     } else {
-        requested_ = wanted;
+        // The engine opens the file through the descriptor's name: the very file that was
+        // checked, and that a later control finds here whatever became of its name.
+        std::shared_ptr<QFile> opened = std::move(file.file);
+        requested_ = OpenFile{absolutePath, opened, file.identity};
         loaded_.reset();
-        status = load(absolutePath, paused);
+        status = load(NameOfOpenFile(*opened), paused);
     }
     reportStateAgain();
     return status < 0 ? MpvErrorName(status) : QString();
@@ -495,9 +497,9 @@ void Engine::reportStateAgain() {
     }
 }
 
-int Engine::load(const QByteArray &absolutePath, bool paused) {
+int Engine::load(const QByteArray &name, bool paused) {
     setPaused(paused);
-    const char *args[] = {"loadfile", absolutePath.constData(), "replace", nullptr};
+    const char *args[] = {"loadfile", name.constData(), "replace", nullptr};
     mpv_node result{};
     const int status = mpv_command_ret(core_->handle(), args, &result);
     if (status < 0)

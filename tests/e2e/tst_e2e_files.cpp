@@ -3,7 +3,9 @@
 // manager and on a Wayland compositor, with the position and length read as the desktop's media
 // controls read them (on a private session bus): an interrupted download, whose data ends a
 // third of the way into the 30 seconds its header states, ends where its data does, with that
-// as its length and a notice over the picture that says it is incomplete.
+// as its length and a notice over the picture that says it is incomplete; and a file removed
+// while it plays, or another put in its place under its name, plays on after the full-screen
+// switch, which opens the movie again, as the file first opened.
 
 #include "beside.h"
 #include "desk.h"
@@ -11,6 +13,11 @@
 #include "sessionbus.h"
 #include "testmain.h"
 #include "told.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 using desk::Desk;
 using desk::Platform;
@@ -92,6 +99,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(UnderTheNotice(client)), Red),
                                  desk::kPictureBound);
         QCOMPARE(Position(program), Length(program));
+        QVERIFY(program.Close(window));
+    }
+
+    void aFileRemovedOrReplacedPlaysOnAfterTheSwitch_data() {
+        desk::AddPlatformColumn();
+        QTest::addColumn<bool>("replaced");
+        for (Platform platform : desk::kPlatforms) {
+            desk::Row(platform, "removed") << false;
+            desk::Row(platform, "another file in its place") << true;
+        }
+    }
+    void aFileRemovedOrReplacedPlaysOnAfterTheSwitch() {
+        QFETCH(Platform, platform);
+        QFETCH(bool, replaced);
+        Desk &desk = Desk::Of(platform);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Red for its first 15 seconds; the other file is blue throughout.
+        const QString clip = dir.filePath(QStringLiteral("clip.flv"));
+        QVERIFY(QFile::copy(beside::Fixture("red_then_blue.flv"), clip));
+        desk::Program program(desk, OnThe(clip));
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), 2'000'000, desk::kPictureBound);
+        if (replaced) {
+            const QString other = dir.filePath(QStringLiteral("other.flv"));
+            QVERIFY(QFile::copy(beside::Fixture("blue.flv"), other));
+            QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                                 QFile::encodeName(clip).constData()),
+                     0);
+        } else {
+            QVERIFY(QFile::remove(clip));
+        }
+
+        desk.click(desk::FullScreenButton(desk.clientGeometry(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
+        // From its start again, and on: the first file's red, with no message over it.
+        QTRY_VERIFY_WITH_TIMEOUT(Position(program) < 2'000'000 && Position(program) > 0,
+                                 desk::kPictureBound);
+        const qlonglong from = Position(program);
+        QTRY_COMPARE_GT_WITH_TIMEOUT(Position(program), from + 500'000, desk::kPictureBound);
+        const QRect screen = desk.clientGeometry(window);
+        QVERIFY(desk::Near(desk.pixelAt(desk::PictureCentre(screen, true)), Red));
+        QCOMPARE(mpris::StatusTold(bus_, program.Pid()), QStringLiteral("Playing"));
+        QCOMPARE_GT(Length(program), kStatedUs - kAboutUs);
+        // Left once the window system has settled in full screen (Qt on weston loses the
+        // window's frame when full screen is left before the compositor has confirmed it).
+        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
         QVERIFY(program.Close(window));
     }
 };
