@@ -137,18 +137,21 @@ void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
 }
 
 // A file changed under the engine ends where what could still be read of it ends: that is
-// not the movie's end, and the user is told rather than left at a silent pause.
-// The end is told once the engine has said where it came, which is where the file's data
-// ended: the position last reported may be from before the seek that led there.
+// not the movie's end, and the user is told rather than left at a silent pause. The end
+// itself is told once the engine has said where it came, which is where the file's data ended:
+// the position last reported may be from before the seek that led there.
 void ReportEndReached(Engine &engine, const mpv_event_property &p) {
     const bool atEnd = AsFlag(p);
-    engine.endAsked_ = atEnd;
-    if (const QString changed = atEnd ? engine.changedSinceOpened() : QString(); !changed.isEmpty())
+    engine.endAsked_ = false;
+    if (const QString changed = atEnd ? engine.changedSinceOpened() : QString();
+        !changed.isEmpty()) {
         emit engine.playbackFailed(changed);
-    else if (atEnd)
+    } else if (atEnd) {
+        engine.endAsked_ = true;
         mpv_get_property_async(engine.core_->handle(), kEndReply, "time-pos", MPV_FORMAT_DOUBLE);
-    else
+    } else {
         emit engine.endReachedChanged(false);
+    }
 }
 
 // The engine steps to the next frame by playing for that frame alone: the pause it lifts for
