@@ -110,11 +110,6 @@
 <context>
     <name>runtime::Engine</name>
     <message>
-        <source>the file was removed while it played.</source>
-        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
-        <translation>le fichier a été supprimé pendant la lecture.</translation>
-    </message>
-    <message>
         <source>the file was changed while it played.</source>
         <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
         <translation>le fichier a été modifié pendant la lecture.</translation>
@@ -294,6 +289,11 @@
         <source>Picture saved as &quot;%1&quot; in %2</source>
         <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
         <translation>Image enregistrée sous «&#xa0;%1&#xa0;» dans %2</translation>
+    </message>
+    <message>
+        <source>The file is incomplete: it ends at %1 of the %2 it says it lasts.</source>
+        <extracomment>A notice over the picture of a file cut short (an interrupted download); %1 is the time its data ends at, %2 the length the file states, as &quot;0:09&quot; and &quot;0:30&quot;.</extracomment>
+        <translation>Le fichier est incomplet&#xa0;: il s’arrête à %1 sur les %2 annoncées.</translation>
     </message>
 </context>
 <context>

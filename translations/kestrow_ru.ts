@@ -110,11 +110,6 @@
 <context>
     <name>runtime::Engine</name>
     <message>
-        <source>the file was removed while it played.</source>
-        <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
-        <translation>файл был удалён во время воспроизведения.</translation>
-    </message>
-    <message>
         <source>the file was changed while it played.</source>
         <extracomment>Why a video stopped; follows &quot;Cannot play &quot;name&quot;: &quot;.</extracomment>
         <translation>файл был изменён во время воспроизведения.</translation>
@@ -294,6 +289,11 @@
         <source>Picture saved as &quot;%1&quot; in %2</source>
         <extracomment>A notice over the picture; %1 is the picture file&apos;s name, %2 its folder.</extracomment>
         <translation>Кадр сохранён как «%1» в %2</translation>
+    </message>
+    <message>
+        <source>The file is incomplete: it ends at %1 of the %2 it says it lasts.</source>
+        <extracomment>A notice over the picture of a file cut short (an interrupted download); %1 is the time its data ends at, %2 the length the file states, as &quot;0:09&quot; and &quot;0:30&quot;.</extracomment>
+        <translation>Файл неполный: он заканчивается на %1 из заявленных %2.</translation>
     </message>
 </context>
 <context>

@@ -69,11 +69,15 @@ RegularFile OpenRegularFile(const QByteArray &name) {
     return {std::move(file), QString(), Identity(opened.info)};
 }
 
-std::optional<FileIdentity> IdentityOf(const QByteArray &name) {
+std::optional<FileIdentity> IdentityOf(const QFile &file) {
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
+    if (file.handle() < 0 || ::fstat(file.handle(), &info) != 0)
         return std::nullopt;
     return Identity(info);
+}
+
+QByteArray NameOfOpenFile(const QFile &file) {
+    return "/proc/self/fd/" + QByteArray::number(file.handle());
 }
 
 QString DisplayName(const QString &path) {

@@ -33,9 +33,13 @@ struct RegularFile {
 RegularFile OpenRegularFile(const QByteArray &name);
 RegularFile OpenRegularFile(const QString &path);
 
-// Which file and version the name leads to now, without opening it; nothing when there is
-// none by that name.
-std::optional<FileIdentity> IdentityOf(const QByteArray &name);
+// Which version an open file is now, whatever name it has, or none; nothing when it cannot be
+// told.
+std::optional<FileIdentity> IdentityOf(const QFile &file);
+
+// A name that opens the very file a descriptor of this process has open, also once the file's
+// own name is gone or names another file.
+QByteArray NameOfOpenFile(const QFile &file);
 
 // The name a message shows for a path: its last component, or the whole path if that is
 // empty.

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -85,6 +86,8 @@ constexpr std::uint64_t kVolumeSet = 5;
 constexpr std::uint64_t kSpeedSet = 6;
 // The reply to a request for a still.
 constexpr std::uint64_t kStillReply = 7;
+// Where playback came to its end.
+constexpr std::uint64_t kEndReply = 8;
 
 // Memory for a frame, mapped with its pages in place. A frame the size of a screen is
 // thousands of pages, and faulting them in one by one as the first render writes them costs
@@ -134,13 +137,21 @@ void ReportAudioOutput(Engine &engine, const mpv_event_property &p) {
 }
 
 // A file changed under the engine ends where what could still be read of it ends: that is
-// not the movie's end, and the user is told rather than left at a silent pause.
+// not the movie's end, and the user is told rather than left at a silent pause. The end
+// itself is told once the engine has said where it came, which is where the file's data ended:
+// the position last reported may be from before the seek that led there.
 void ReportEndReached(Engine &engine, const mpv_event_property &p) {
     const bool atEnd = AsFlag(p);
-    if (const QString changed = atEnd ? engine.changedSinceOpened() : QString(); !changed.isEmpty())
+    engine.endAsked_ = false;
+    if (const QString changed = atEnd ? engine.changedSinceOpened() : QString();
+        !changed.isEmpty()) {
         emit engine.playbackFailed(changed);
-    else
-        emit engine.endReachedChanged(atEnd);
+    } else if (atEnd) {
+        engine.endAsked_ = true;
+        mpv_get_property_async(engine.core_->handle(), kEndReply, "time-pos", MPV_FORMAT_DOUBLE);
+    } else {
+        emit engine.endReachedChanged(false);
+    }
 }
 
 // The engine steps to the next frame by playing for that frame alone: the pause it lifts for
@@ -153,14 +164,12 @@ void ReportPaused(Engine &engine, const mpv_event_property &p) {
     emit engine.pausedChanged(paused);
 }
 
+// The file as it is now, read through the engine's own descriptor: a file removed, or put in
+// another's place, is still the one opened and plays on to its end.
 QString Engine::changedSinceOpened() const {
     if (!loaded_)
         return {};
-    const std::optional<FileIdentity> now = IdentityOf(loaded_->path);
-    if (!now)
-        //: Why a video stopped; follows "Cannot play "name": ".
-        return tr("the file was removed while it played.");
-    if (*now != loaded_->identity)
+    if (IdentityOf(*loaded_->file) != loaded_->identity)
         //: Why a video stopped; follows "Cannot play "name": ".
         return tr("the file was changed while it played.");
     return {};
@@ -295,6 +304,10 @@ void Engine::handleEvent(const mpv_event &event) {
             emit videoPresenceKnown(hasVideo_);
         } else if (event.reply_userdata == kLandedReply && loaded_ && event.error >= 0) {
             emit seeked(AsDouble(*reply));
+        } else if (event.reply_userdata == kEndReply && std::exchange(endAsked_, false)) {
+            if (event.error >= 0)
+                emit positionChanged(AsDouble(*reply));
+            emit endReachedChanged(true);
         }
         break;
     }
@@ -433,21 +446,27 @@ void Engine::stopFailing(const QString &reason) {
     emit playbackFailed(reason);
 }
 
-bool Engine::hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const {
-    return loaded_ == OpenFile{absolutePath, identity};
+bool Engine::hasLoaded(const QByteArray &absolutePath) const {
+    return loaded_ && loaded_->path == absolutePath && changedSinceOpened().isEmpty();
 }
 
-QString Engine::open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused) {
+QString Engine::open(const QByteArray &absolutePath, RegularFile file, bool paused) {
     if (!core_->renderContext())
         return QStringLiteral("its pictures cannot be drawn");
-    const OpenFile wanted{absolutePath, identity};
+    // An end on its way was the last movie's.
+    endAsked_ = false;
     int status = 0;
-    if (loaded_ == wanted) {
+    if (hasLoaded(absolutePath)) {
         restartInPlace(paused);
+    } else if (!file.file) {
+        return QStringLiteral("the file is not open");
     } else {
-        requested_ = wanted;
+        // The engine opens the file through the descriptor's name: the very file that was
+        // checked, and that a later control finds here whatever became of its name.
+        std::shared_ptr<QFile> opened = std::move(file.file);
+        requested_ = OpenFile{absolutePath, opened, file.identity};
         loaded_.reset();
-        status = load(absolutePath, paused);
+        status = load(NameOfOpenFile(*opened), paused);
     }
     reportStateAgain();
     return status < 0 ? MpvErrorName(status) : QString();
@@ -481,9 +500,9 @@ void Engine::reportStateAgain() {
     }
 }
 
-int Engine::load(const QByteArray &absolutePath, bool paused) {
+int Engine::load(const QByteArray &name, bool paused) {
     setPaused(paused);
-    const char *args[] = {"loadfile", absolutePath.constData(), "replace", nullptr};
+    const char *args[] = {"loadfile", name.constData(), "replace", nullptr};
     mpv_node result{};
     const int status = mpv_command_ret(core_->handle(), args, &result);
     if (status < 0)

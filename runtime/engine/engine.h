@@ -35,17 +35,18 @@ public:
                                           const char *softwareApi = nullptr);
     ~Engine() override;
 
-    // Plays the file at an absolute path (never a URL or an option) from its start, replacing
-    // what played. When that very file is what the engine has open already (an engine handed
-    // on from a control that went away), it starts again in place instead of opening the file
-    // anew. Either way every observed value is reported again, and fileLoaded follows, as for
-    // a first load.
+    // Plays the file opened at an absolute path from its start, replacing what played. The
+    // engine keeps the file open for as long as it plays it and reads it through that: what it
+    // plays is the file that was opened, also once its name is gone or names another file.
+    // When the engine has loaded the file of that name already, unchanged (an engine handed on
+    // from a control that went away), it starts again in place and file may be none. Either
+    // way every observed value is reported again, and fileLoaded follows, as for a first load.
     // The path is the file's name as the file system knows it: bytes, not always UTF-8. The
     // pause is set as setPaused sets it (pauseTaken follows).
     // Returns why the engine refused the file, readably; empty when it took it.
-    QString open(const QByteArray &absolutePath, const FileIdentity &identity, bool paused);
-    // The engine has loaded this very file and plays it still.
-    bool hasLoaded(const QByteArray &absolutePath, const FileIdentity &identity) const;
+    QString open(const QByteArray &absolutePath, RegularFile file, bool paused);
+    // The engine has loaded the file opened by that name, unchanged since, and plays it still.
+    bool hasLoaded(const QByteArray &absolutePath) const;
     void setPaused(bool paused);
     // Pauses an engine put aside: no request of a player's, so nothing is told when it is taken.
     void hold();
@@ -91,6 +92,7 @@ signals:
     void mutedTaken();
     void volumeTaken();
     void speedTaken();
+    // The end, told after the position there; and leaving it again.
     void endReachedChanged(bool atEnd);
     // Playback goes on from seconds after a seek (or the start).
     void seeked(double seconds);
@@ -127,10 +129,11 @@ private:
     void setAudioOutput(const QString &output);
     void failNotAVideo();
     void stopFailing(const QString &reason);
-    // Why the loaded file no longer is what was opened (cut short, rewritten, replaced or
-    // removed since); empty while it is.
+    // Why the loaded file no longer is what was opened (cut short or written over since);
+    // empty while it is.
     QString changedSinceOpened() const;
-    int load(const QByteArray &absolutePath, bool paused);
+    // Loads the file of a name, in place of what played.
+    int load(const QByteArray &name, bool paused);
     void restartInPlace(bool paused);
     void reportStateAgain();
     void command(std::initializer_list<const char *> args);
@@ -148,12 +151,15 @@ private:
     bool soundLost_ = false; // the open device's output has failed since it opened
     // A step to the next frame is under way: the engine plays that one frame and pauses again.
     bool stepping_ = false;
+    // The engine came to its end and is asked where: the end is told with the answer.
+    bool endAsked_ = false;
 
-    // The file asked for, and the one open once the engine has loaded it.
+    // The file asked for, and the one open once the engine has loaded it: the name it was
+    // opened by, the file kept open, and its version then.
     struct OpenFile {
         QByteArray path;
+        std::shared_ptr<QFile> file;
         FileIdentity identity;
-        bool operator==(const OpenFile &) const = default;
     };
     std::optional<OpenFile> requested_;
     std::optional<OpenFile> loaded_;

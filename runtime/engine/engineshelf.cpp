@@ -19,10 +19,9 @@ void EngineShelf::shelve(std::unique_ptr<Engine> engine) {
     QTimer::singleShot(0, this, [this] { engine_.reset(); });
 }
 
-std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath,
-                                          const FileIdentity &identity) {
+std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath) {
     std::unique_ptr<Engine> engine = std::move(engine_);
-    if (engine && !engine->hasLoaded(absolutePath, identity))
+    if (engine && !engine->hasLoaded(absolutePath))
         engine.reset();
     return engine;
 }

@@ -8,7 +8,6 @@
 namespace runtime {
 
 class Engine;
-struct FileIdentity;
 
 // The engine of a control that went away, kept for the control that replaces it. A
 // full-screen switch or opening another file destroys the playing control and creates the
@@ -25,8 +24,10 @@ public:
 
     // Keeps an engine for the next control, paused and cut off from the control it served.
     void shelve(std::unique_ptr<Engine> engine);
-    // The engine put aside in this turn if it has this file loaded, or null.
-    std::unique_ptr<Engine> take(const QByteArray &absolutePath, const FileIdentity &identity);
+    // The engine put aside in this turn if it has the file of this name loaded, unchanged since
+    // it was opened, or null. That file may have lost its name since, or its name may be
+    // another file's now: the engine holds the file it opened, and plays on with it.
+    std::unique_ptr<Engine> take(const QByteArray &absolutePath);
 
     // The audio output an engine last played through, tried first by the next engine; empty
     // until one did. The null output is never kept: it is no choice, and a device plugged in

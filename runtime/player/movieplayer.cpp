@@ -6,6 +6,7 @@
 #include "player/loudnessmemory.h"
 #include "player/playbackspeed.h"
 #include "player/playerurl.h"
+#include "player/timetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,12 @@ MoviePlayer::MoviePlayer(PlayerServices services, QObject *parent)
     noticeShown_.setInterval(kNoticeMs);
     connect(&noticeShown_, &QTimer::timeout, this, [this] { model_.setNotice(QString()); });
     connect(&stills_, &StillSaver::written, this, &MoviePlayer::onStillWritten);
+    connect(&model_, &PlaybackModel::endedShort, this, [this](double stated) {
+        //: A notice over the picture of a file cut short (an interrupted download); %1 is the
+        //: time its data ends at, %2 the length the file states, as "0:09" and "0:30".
+        notify(tr("The file is incomplete: it ends at %1 of the %2 it says it lasts.")
+                   .arg(FormatTime(model_.duration(), stated), FormatTime(stated, stated)));
+    });
 }
 
 MoviePlayer::~MoviePlayer() {
@@ -69,35 +76,40 @@ void MoviePlayer::loadMovie(const QString &url) {
         return fail(tr("Cannot play \"%1\": only local files can be played.").arg(parsed.fileUrl));
     const QString path = QFile::decodeName(videoPath);
     model_.setVideo(path, videoPath, DisplayName(path));
-    const RegularFile video = OpenRegularFile(videoPath);
-    if (!video.file)
-        //: %1 is the video's name, %2 why it cannot be played: "the file does not exist.",
-        //: "it is not a video file.", ...
-        return fail(tr("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
-
-    // A movie starts at normal speed, but for the one an engine handed on from a control that
-    // went away plays: it goes on at the speed it had, which the engine reports.
-    bool handedOn = false;
+    // The engine of a control that went away in this turn (the full-screen switch) plays on
+    // with the file it holds open, whatever became of the name since: a file removed or
+    // replaced meanwhile plays on as it played. Any other file is opened and checked here.
+    const bool ownEngine = engine_ != nullptr;
+    if (!engine_ && services_.engines)
+        engine_ = services_.engines->take(videoPath);
+    // A movie starts at normal speed, but for the one a handed-on engine plays: it goes on at
+    // the speed it had, which the engine reports.
+    const bool handedOn = !ownEngine && engine_;
+    RegularFile video;
+    if (!engine_ || !engine_->hasLoaded(videoPath)) {
+        video = OpenRegularFile(videoPath);
+        if (!video.file)
+            //: %1 is the video's name, %2 why it cannot be played: "the file does not exist.",
+            //: "it is not a video file.", ...
+            return fail(tr("Cannot play \"%1\": %2").arg(model_.videoName(), video.problem));
+    }
     if (!engine_) {
-        if (services_.engines)
-            engine_ = services_.engines->take(videoPath, video.identity);
-        handedOn = engine_ != nullptr;
         QString error;
-        if (!engine_)
-            engine_ = Engine::create(
-                services_.engines ? services_.engines->audioOutput() : QString(), &error);
+        engine_ = Engine::create(services_.engines ? services_.engines->audioOutput() : QString(),
+                                 &error);
         if (!engine_)
             //: %1 is why: "the engine could not be created", or the engine's own words.
             return fail(tr("The video engine could not start (%1).").arg(error));
-        startEngine();
     }
+    if (!ownEngine)
+        startEngine();
     model_.setStage(Stage::Opening);
     // Autostart counts as the movie's first play.
     model_.setState(parsed.autostart ? State::Playing : State::NotStarted);
     model_.requestPause(!parsed.autostart);
     if (!handedOn)
         setSpeed(kNormalSpeed);
-    if (const QString refused = engine_->open(videoPath, video.identity, !parsed.autostart);
+    if (const QString refused = engine_->open(videoPath, std::move(video), !parsed.autostart);
         !refused.isEmpty())
         //: %1 is the video's name, %2 the engine's own words for why it refused it.
         return fail(tr("Cannot play \"%1\": %2.").arg(model_.videoName(), refused));
@@ -115,7 +127,7 @@ void MoviePlayer::startEngine() {
     connect(e, &Engine::playbackFailed, this, &MoviePlayer::onPlaybackFailed);
     connect(e, &Engine::positionChanged, &model_, &PlaybackModel::reportPosition);
     connect(e, &Engine::seeked, &model_, &PlaybackModel::jumpTo);
-    connect(e, &Engine::durationChanged, &model_, &PlaybackModel::setDuration);
+    connect(e, &Engine::durationChanged, &model_, &PlaybackModel::reportDuration);
     connect(e, &Engine::bufferedChanged, &model_, &PlaybackModel::setBuffered);
     // The engine's reports and its word that it took a request meet in the model, by its rule.
     model_.forgetRequests();

@@ -200,15 +200,29 @@ void PlaybackModel::reportPaused(bool paused) {
 
 // At the end the engine keeps the last picture, paused, and the position is the length,
 // whatever time the last picture had. Away from it again (the user seeks back) the movie
-// stands paused there until played; where the seek landed comes as a jump.
+// stands paused there until played; where the seek landed comes as a jump. Where the end comes
+// well before the length, the file holds no more: its length is where it ended.
 void PlaybackModel::reportEndReached(bool atEnd) {
-    if (atEnd) {
-        setState(State::Ended);
-        if (duration_ > 0)
-            setPosition(duration_);
-    } else if (state_ == State::Ended) {
-        setState(State::Paused);
+    if (!atEnd) {
+        if (state_ == State::Ended)
+            setState(State::Paused);
+        return;
     }
+    const double stated = duration_;
+    const bool cutShort = stated - position_ > kCutShortSeconds;
+    if (cutShort) {
+        dataEnd_ = position_;
+        setDuration(position_);
+    }
+    setState(State::Ended);
+    if (duration_ > 0)
+        setPosition(duration_);
+    if (cutShort)
+        emit endedShort(stated);
+}
+
+void PlaybackModel::reportDuration(double seconds) {
+    setDuration(dataEnd_ > 0 ? std::min(seconds, dataEnd_) : seconds);
 }
 
 void PlaybackModel::reportPosition(double seconds) {
@@ -256,6 +270,7 @@ void PlaybackModel::reset() {
     setHasPicture(false);
     setMessage(QString());
     setNotice(QString());
+    dataEnd_ = 0;
 }
 
 } // namespace runtime

@@ -32,6 +32,10 @@ public:
     // Far beyond any movie's length, and far enough inside a 64-bit count of microseconds that
     // sums and differences of such times cannot overflow.
     static constexpr double kLongestSeconds = 1e12;
+    // A file whose playback ends more than this short of the length it states ends where its
+    // data does: it is incomplete (an interrupted download). Real files end within a frame or
+    // two of their length.
+    static constexpr double kCutShortSeconds = 1;
 
     // How far the file has come: nothing to play (none given yet, or it failed), the engine
     // opening it, or open.
@@ -118,7 +122,10 @@ public:
     void reportPaused(bool paused);
     // The position as playback moves on; at the end it stays the length.
     void reportPosition(double seconds);
-    // The engine's end, and leaving it again by a seek.
+    // The length the file states; never more than where its data was found to end.
+    void reportDuration(double seconds);
+    // The engine's end, and leaving it again by a seek. An end short of the length the file
+    // states is where the data ends: the length follows it, and endedShort is told.
     void reportEndReached(bool atEnd);
     // A new engine, which has taken nothing of what was asked of another.
     void forgetRequests();
@@ -152,6 +159,9 @@ signals:
     void playingChanged(bool playing);
     // A seek landed at seconds.
     void jumped(double seconds);
+    // Playback ended where the file's data does, at the position, short of the length it
+    // stated.
+    void endedShort(double statedSeconds);
 
 private:
     // Runs a change of the fields playing() depends on, and tells when playing() follows.
@@ -183,6 +193,8 @@ private:
     bool hasPicture_ = false;
     QString message_;
     QString notice_;
+    // Where the file's data was found to end, short of its stated length; 0 while it was not.
+    double dataEnd_ = 0;
 };
 
 } // namespace runtime

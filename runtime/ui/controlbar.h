@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/action.h"
+#include "player/timetext.h"
 
 #include <QObject>
 #include <QRect>
@@ -35,10 +36,6 @@ struct BarLayout {
 
     static BarLayout forSize(QSize control, bool floating = false, bool showsSpeed = false);
 };
-
-// "m:ss", or "h:mm:ss" when the time or the duration it belongs to is an hour or longer, so
-// that both times of a long movie read alike.
-QString FormatTime(double seconds, double duration);
 
 class PlaybackModel;
 

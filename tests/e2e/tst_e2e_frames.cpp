@@ -14,6 +14,7 @@
 #include "picturesfolder.h"
 #include "sessionbus.h"
 #include "testmain.h"
+#include "told.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,15 +70,8 @@ private:
             start.environment << QStringLiteral("XDG_CONFIG_HOME=") + configHome;
         return start;
     }
-    QString ServiceOf(const desk::Program &program) const {
-        return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(program.Pid());
-    }
-    QVariant Player(const desk::Program &program, const char *name) const {
-        return bus_.property(ServiceOf(program), QStringLiteral("/org/mpris/MediaPlayer2"),
-                             QStringLiteral("org.mpris.MediaPlayer2.Player"), QLatin1String(name));
-    }
     qlonglong Position(const desk::Program &program) const {
-        return Player(program, "Position").toLongLong();
+        return mpris::PositionTold(bus_, program.Pid());
     }
     // Pauses the movie with Space; the frame it rests on, or -1 when it does not come to rest.
     qlonglong PauseOnAFrame(Desk &desk, const desk::Program &program, const QString &window) {
@@ -96,7 +90,7 @@ private:
     bool RestsOn(Desk &desk, const desk::Program &program, const QString &window,
                  qlonglong frame) const {
         const qlonglong at = Position(program);
-        return Player(program, "PlaybackStatus").toString() == u"Paused" &&
+        return mpris::StatusTold(bus_, program.Pid()) == u"Paused" &&
                qAbs(at - frame * kFrameUs) <= kOnTheFrameUs &&
                desk::Near(desk.pixelAt(BesideCentre(desk.clientGeometry(window))),
                           kFrameColours[frame % 3]);

@@ -57,13 +57,13 @@ private slots:
                             << QStringLiteral("XDG_CONFIG_HOME=") + config.path();
         desk::Program program(desk::Desk::Of(platform), start);
         // Playing: the position its media controls tell moves on.
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus, program.Pid()), 500'000,
+        QTRY_COMPARE_GT_WITH_TIMEOUT(mpris::PositionTold(bus, program.Pid()), 500'000,
                                      desk::kPictureBound);
 
-        QCOMPARE(robust::VolumeTold(bus, program.Pid()), 40);
+        QCOMPARE(mpris::VolumeTold(bus, program.Pid()), 40);
         // A volume asked for from the desktop a moment before: still waiting to be written.
-        QVERIFY(robust::AskVolume(bus, program.Pid(), 35));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus, program.Pid()), 35, desk::kAnswerBound);
+        QVERIFY(mpris::AskVolume(bus, program.Pid(), 35));
+        QTRY_COMPARE_WITH_TIMEOUT(mpris::VolumeTold(bus, program.Pid()), 35, desk::kAnswerBound);
 
         display.kill();
         QVERIFY2(program.Process().waitForFinished(desk::kWindowBound),

@@ -116,31 +116,31 @@ private slots:
         desk::Program program(desk, start);
         const QString window = program.Window();
         QVERIFY(!window.isEmpty());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program.Pid()), 500'000,
+        QTRY_COMPARE_GT_WITH_TIMEOUT(mpris::PositionTold(bus_, program.Pid()), 500'000,
                                      desk::kPictureBound);
         // The remembered volume where the file could be read; the movie's own where not.
-        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), readable ? 40 : 100);
+        QCOMPARE(mpris::VolumeTold(bus_, program.Pid()), readable ? 40 : 100);
 
         // A click a third of the way along the volume slider is written at once, or tried; the
         // control that the full-screen switch puts in place starts with it all the same.
         const QRect client = desk.clientGeometry(window);
         desk.click(desk::VolumeSlider(client, 1.0 / 3));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 34, desk::kAnswerBound);
-        const QString firstTrack = robust::TrackTold(bus_, program.Pid());
+        QTRY_COMPARE_WITH_TIMEOUT(mpris::VolumeTold(bus_, program.Pid()), 34, desk::kAnswerBound);
+        const QString firstTrack = mpris::TrackTold(bus_, program.Pid());
         QVERIFY(!firstTrack.isEmpty());
         desk.click(desk::FullScreenButton(client));
         QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
         // The new control's track, once the program answers for it.
         const auto track = [&] {
-            const QString told = robust::TrackTold(bus_, program.Pid());
+            const QString told = mpris::TrackTold(bus_, program.Pid());
             return told.isEmpty() ? firstTrack : told;
         };
         QTRY_COMPARE_NE_WITH_TIMEOUT(track(), firstTrack, desk::kAnswerBound);
-        QCOMPARE(robust::VolumeTold(bus_, program.Pid()), 34);
+        QCOMPARE(mpris::VolumeTold(bus_, program.Pid()), 34);
 
         desk.activate(window);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program.Pid()), 29, desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(mpris::VolumeTold(bus_, program.Pid()), 29, desk::kAnswerBound);
         // Closing writes what was chosen, or tries to.
         QVERIFY(program.Close(window));
         QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);

@@ -84,12 +84,11 @@ private slots:
         StartPlaying(platform);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(robust::VolumeTold(bus_, program_->Pid()), 40);
+        QCOMPARE(mpris::VolumeTold(bus_, program_->Pid()), 40);
         // A volume chosen just before the storm: still waiting to be written, or being written.
         desk.activate(window_);
         desk.key(QStringLiteral("Down"));
-        QTRY_COMPARE_WITH_TIMEOUT(robust::VolumeTold(bus_, program_->Pid()), 35,
-                                  desk::kAnswerBound);
+        QTRY_COMPARE_WITH_TIMEOUT(mpris::VolumeTold(bus_, program_->Pid()), 35, desk::kAnswerBound);
 
         for (int i = 0; i < kStorm; ++i)
             QCOMPARE(::kill(pid_t(program_->Pid()), kinds.at(i % kinds.size())), 0);
@@ -123,9 +122,9 @@ private slots:
         QCOMPARE(::kill(pid_t(program_->Pid()), SIGCONT), 0);
 
         // It plays on: its position moves a second further, and so does its picture.
-        const qlonglong resumed = robust::PositionTold(bus_, program_->Pid());
+        const qlonglong resumed = mpris::PositionTold(bus_, program_->Pid());
         QCOMPARE_GT(resumed, 0);
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program_->Pid()),
+        QTRY_COMPARE_GT_WITH_TIMEOUT(mpris::PositionTold(bus_, program_->Pid()),
                                      resumed + 1'000'000, desk::kPictureBound);
         const QImage before = Picture(desk, window_);
         QVERIFY(!before.isNull());
@@ -148,7 +147,7 @@ private:
         program_.emplace(desk, Playing(platform));
         window_ = program_->Window();
         QVERIFY(!window_.isEmpty());
-        QTRY_COMPARE_GT_WITH_TIMEOUT(robust::PositionTold(bus_, program_->Pid()), 500'000,
+        QTRY_COMPARE_GT_WITH_TIMEOUT(mpris::PositionTold(bus_, program_->Pid()), 500'000,
                                      desk::kPictureBound);
     }
 

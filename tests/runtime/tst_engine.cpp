@@ -65,13 +65,11 @@ struct Watched {
     Watched &operator=(const Watched &) = delete;
     // Opens a file by its path, as the player does once it has checked the file.
     QString open(const QString &path, bool paused = false) {
-        const runtime::RegularFile file = runtime::OpenRegularFile(path);
-        return engine->open(QFile::encodeName(QFileInfo(path).absoluteFilePath()), file.identity,
-                            paused);
+        return engine->open(QFile::encodeName(QFileInfo(path).absoluteFilePath()),
+                            runtime::OpenRegularFile(path), paused);
     }
     bool loaded(const QString &path) const {
-        return engine->hasLoaded(QFile::encodeName(QFileInfo(path).absoluteFilePath()),
-                                 runtime::OpenRegularFile(path).identity);
+        return engine->hasLoaded(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
     }
     QRgb centre() const { return frame.isNull() ? 0 : frame.pixel(32, 24); }
 };
@@ -203,17 +201,20 @@ private slots:
     }
 
     // The same file once more, as the next control asks for it, starts again in place: back
-    // at its start, loaded once more as far as the listener can tell, paused if asked. A file
-    // that changed under its name since is opened anew.
+    // at its start, loaded once more as far as the listener can tell, paused if asked. The
+    // engine reads the file it opened: one put in its place under its name since leaves it
+    // playing that (it starts again in place, with the first); a file written over since is
+    // opened anew.
     void startsAgainInPlace_data() {
-        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<QString>("change"); // what became of the file
         QTest::addColumn<bool>("paused");
-        QTest::newRow("the same file") << false << false;
-        QTest::newRow("the same file, paused") << false << true;
-        QTest::newRow("rewritten under its name") << true << false;
+        QTest::newRow("the same file") << "" << false;
+        QTest::newRow("the same file, paused") << "" << true;
+        QTest::newRow("another file in its place") << "replaced" << false;
+        QTest::newRow("written over") << "written over" << false;
     }
     void startsAgainInPlace() {
-        QFETCH(bool, rewritten);
+        QFETCH(QString, change);
         QFETCH(bool, paused);
         OwnClips clips;
         const QString &clip = clips.clip;
@@ -221,12 +222,12 @@ private slots:
         Watched w;
         QCOMPARE(w.open(clip), QString());
         QTRY_COMPARE_GT_WITH_TIMEOUT(w.position, 2.0, kAnswerBound);
-        if (rewritten) {
+        const bool rewritten = change == u"written over";
+        if (change == u"replaced")
             QVERIFY(clips.rewriteClip());
-            QVERIFY(!w.loaded(clip));
-        } else {
-            QVERIFY(w.loaded(clip));
-        }
+        if (rewritten)
+            QVERIFY(clips.overwriteClip());
+        QCOMPARE(w.loaded(clip), !rewritten);
         QSignalSpy presence(w.engine.get(), &runtime::Engine::videoPresenceKnown);
         QCOMPARE(w.open(clip, paused), QString());
         QTRY_COMPARE_WITH_TIMEOUT(w.loads, 2, kAnswerBound);

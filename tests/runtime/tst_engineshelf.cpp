@@ -1,6 +1,7 @@
 // The engine shelf on its own: a control that goes puts its engine aside, and the control that
-// replaces it in the same turn of the event loop takes it when it opens the very file that
-// engine has loaded; any other engine goes, and one nobody takes goes once the turn is over.
+// replaces it in the same turn of the event loop takes it when it asks for the file of the name
+// that engine has loaded, unchanged, also once the name is gone or another file's; any other
+// engine goes, and one nobody takes goes once the turn is over.
 
 #include "base/regularfile.h"
 #include "beside.h"
@@ -24,10 +25,6 @@ QByteArray PathOf(const QString &file) {
     return QFile::encodeName(QFileInfo(file).absoluteFilePath());
 }
 
-runtime::FileIdentity IdentityOf(const QString &file) {
-    return runtime::OpenRegularFile(file).identity;
-}
-
 // An engine playing a file, with the file loaded.
 std::unique_ptr<runtime::Engine> Playing(const QString &file) {
     QString error;
@@ -39,9 +36,8 @@ std::unique_ptr<runtime::Engine> Playing(const QString &file) {
     QObject::connect(e, &runtime::Engine::frameReady, e, [e, frame = std::make_shared<QImage>()] {
         e->render(*frame, {32, 24});
     });
-    engine->open(PathOf(file), IdentityOf(file), false);
-    if (!QTest::qWaitFor([&] { return engine->hasLoaded(PathOf(file), IdentityOf(file)); },
-                         kAnswerBound))
+    engine->open(PathOf(file), runtime::OpenRegularFile(file), false);
+    if (!QTest::qWaitFor([&] { return engine->hasLoaded(PathOf(file)); }, kAnswerBound))
         qWarning("the engine did not load %s", qPrintable(file));
     return engine;
 }
@@ -64,14 +60,14 @@ private slots:
     // nothing of the control it served is still connected to it.
     void handsTheEngineOverInTheSameTurn() {
         std::unique_ptr<runtime::Engine> engine = Playing(clip_);
-        QVERIFY(engine->hasLoaded(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(engine->hasLoaded(PathOf(clip_)));
         runtime::Engine *const shelved = engine.get();
         QObject served;
         int heard = 0;
         connect(shelved, &runtime::Engine::positionChanged, &served, [&] { ++heard; });
 
         shelf_.shelve(std::move(engine));
-        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(clip_), IdentityOf(clip_));
+        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(clip_));
         QCOMPARE(taken.get(), shelved);
         QVERIFY(HoldsOpen(clip_));
         // The shelf's own clearing, due at the end of the turn, leaves the taken engine be.
@@ -83,32 +79,50 @@ private slots:
         // listening now hears it.
         QSignalSpy paused(taken.get(), &runtime::Engine::pausedChanged);
         const int heardBefore = heard;
-        taken->open(PathOf(clip_), IdentityOf(clip_), true);
+        taken->open(PathOf(clip_), {}, true);
         QTRY_VERIFY_WITH_TIMEOUT(!paused.isEmpty(), kAnswerBound);
         QCOMPARE(paused.constLast().constFirst(), QVariant(true));
         QCOMPARE(heard, heardBefore);
         // Taken once: the shelf is empty afterwards.
-        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(!shelf_.take(PathOf(clip_)));
     }
 
-    // Another file, or the same name holding another file now, is not the engine's: the
-    // engine goes at once.
+    // Another file, or the file written over since, is not the engine's: the engine goes at
+    // once.
     void refusesAnEngineOfAnotherFile_data() {
-        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<bool>("writtenOver");
         QTest::newRow("another file") << false;
-        QTest::newRow("the file rewritten under its name") << true;
+        QTest::newRow("the file written over") << true;
     }
     void refusesAnEngineOfAnotherFile() {
-        QFETCH(bool, rewritten);
+        QFETCH(bool, writtenOver);
         OwnClips clips;
         std::unique_ptr<runtime::Engine> engine = Playing(clips.clip);
         QPointer<runtime::Engine> shelved = engine.get();
         shelf_.shelve(std::move(engine));
-        if (rewritten)
-            QVERIFY(clips.rewriteClip());
-        const QString wanted = rewritten ? clips.clip : clips.other;
-        QVERIFY(!shelf_.take(PathOf(wanted), IdentityOf(wanted)));
+        if (writtenOver)
+            QVERIFY(clips.overwriteClip());
+        QVERIFY(!shelf_.take(PathOf(writtenOver ? clips.clip : clips.other)));
         QVERIFY(!shelved);
+    }
+
+    // The file removed since, or another put in its place under its name, is still the one the
+    // engine holds open and plays: the next control takes the engine.
+    void handsOnTheEngineOfAFileRemovedOrReplaced_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("removed") << false;
+        QTest::newRow("another file in its place") << true;
+    }
+    void handsOnTheEngineOfAFileRemovedOrReplaced() {
+        QFETCH(bool, replaced);
+        OwnClips clips;
+        std::unique_ptr<runtime::Engine> engine = Playing(clips.clip);
+        runtime::Engine *const shelved = engine.get();
+        shelf_.shelve(std::move(engine));
+        QVERIFY(replaced ? clips.rewriteClip() : QFile::remove(clips.clip));
+        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(clips.clip));
+        QCOMPARE(taken.get(), shelved);
+        QCOMPARE(taken->open(PathOf(clips.clip), {}, false), QString());
     }
 
     // An engine nobody takes in its turn goes once the turn is over, and lets go of its file.
@@ -119,7 +133,7 @@ private slots:
         QVERIFY(shelved);
         QTRY_VERIFY_WITH_TIMEOUT(!shelved, kAnswerBound);
         QVERIFY(!HoldsOpen(clip_));
-        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(!shelf_.take(PathOf(clip_)));
     }
 
     // The shelf holds one engine: a second put aside in the same turn replaces the first,
@@ -133,14 +147,14 @@ private slots:
         shelf_.shelve(std::move(second));
         QVERIFY(!firstShelved);
         QVERIFY(!HoldsOpen(clip_));
-        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(other_), IdentityOf(other_));
+        std::unique_ptr<runtime::Engine> taken = shelf_.take(PathOf(other_));
         QCOMPARE(taken.get(), secondShelved);
     }
 
     // Nothing to put aside is no fault.
     void shelvesNothing() {
         shelf_.shelve(nullptr);
-        QVERIFY(!shelf_.take(PathOf(clip_), IdentityOf(clip_)));
+        QVERIFY(!shelf_.take(PathOf(clip_)));
     }
 };
 

@@ -347,6 +347,47 @@ private slots:
         model.reportPosition(10);
         QCOMPARE(model.position(), 10.0);
     }
+
+    // An end well short of the length the file states is where its data ends: the length
+    // follows, for as long as the movie is loaded, whatever the engine tells of the length again;
+    // an end within a second of the length is the movie's own.
+    void anEndShortOfTheLengthIsWhereTheDataEnds_data() {
+        QTest::addColumn<double>("stated");
+        QTest::addColumn<double>("endedAt");
+        QTest::addColumn<double>("length"); // the duration at the end
+        QTest::addColumn<double>("position");
+        QTest::newRow("at the last frame") << 30.0 << 29.96 << 30.0 << 30.0;
+        QTest::newRow("a second short") << 30.0 << 29.0 << 30.0 << 30.0;
+        QTest::newRow("more than a second short") << 30.0 << 28.9 << 28.9 << 28.9;
+        QTest::newRow("a third of the way") << 30.0 << 9.9 << 9.9 << 9.9;
+        QTest::newRow("no length stated") << 0.0 << 9.9 << 0.0 << 9.9;
+    }
+    void anEndShortOfTheLengthIsWhereTheDataEnds() {
+        QFETCH(double, stated);
+        QFETCH(double, endedAt);
+        QFETCH(double, length);
+        QFETCH(double, position);
+        PlaybackModel model;
+        model.setStage(Stage::Loaded);
+        model.setState(State::Playing);
+        model.reportDuration(stated);
+        model.reportPosition(endedAt);
+        QSignalSpy endedShort(&model, &PlaybackModel::endedShort);
+        model.reportEndReached(true);
+        QCOMPARE(model.state(), State::Ended);
+        QCOMPARE(model.duration(), length);
+        QCOMPARE(model.position(), position);
+        const bool cutShort = length != stated;
+        QCOMPARE(endedShort.size(), cutShort ? 1 : 0);
+        if (cutShort)
+            QCOMPARE(endedShort.at(0).at(0).toDouble(), stated);
+        model.reportDuration(stated);
+        QCOMPARE(model.duration(), length);
+        // Another movie has its own length.
+        model.reset();
+        model.reportDuration(stated);
+        QCOMPARE(model.duration(), stated);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlaybackModel)

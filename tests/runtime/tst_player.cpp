@@ -61,6 +61,26 @@ int FrameAt(double seconds) {
     return int(std::lround(seconds / kFrameSeconds));
 }
 
+// Changes a file a test plays as the name says: "half" and "empty" cut it, "overwrite" writes
+// over its bytes, "replace" puts another file (blue) in its place under its name, "remove"
+// removes it.
+bool ChangeTheFile(const QString &change, const QString &clip) {
+    QFile file(clip);
+    if (change == u"half")
+        return file.resize(file.size() / 2);
+    if (change == u"empty")
+        return file.resize(0);
+    if (change == u"overwrite") // the same file, its bytes replaced
+        return file.open(QIODevice::ReadWrite) && file.write(QByteArray(file.size(), '\x5a')) > 0;
+    if (change == u"replace") {
+        const QString other = clip + QStringLiteral(".new");
+        return QFile::copy(beside::Fixture("blue.flv"), other) &&
+               ::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(clip).constData()) == 0;
+    }
+    return file.remove();
+}
+
 // The picture's colour beside its centre, clear of the play button over a paused movie.
 QRgb BesideTheCentre(Rig &rig) {
     const QPoint at = rig.bar().layout().video.center() - QPoint(60, 50);
@@ -173,7 +193,7 @@ private slots:
         // The engine the last test's control left on the shelf goes now, and its threads with
         // it: a thread of an engine reads the environment (to find the sound server), and the
         // tests change the environment, which must not happen while another thread reads it.
-        runtime::PlayerSession::instance()->engines().take({}, runtime::FileIdentity{});
+        runtime::PlayerSession::instance()->engines().take({});
         // What the last test chose goes to its own folder; the next one reads its own, as a new
         // run would.
         runtime::PlayerSession::instance()->settings().flush();
@@ -626,6 +646,44 @@ private slots:
         }
     }
 
+    // A file whose data ends before the length it states (an interrupted download: the first
+    // third of a 30-second clip) ends where its data does: the position stays there, the length
+    // follows it, and a notice says the file is incomplete. Played into that end, or sent to
+    // the end it states.
+    void anIncompleteFileEndsWhereItsDataDoes_data() {
+        QTest::addColumn<QKeySequence>("keys"); // none: played to the end
+        QTest::newRow("played to its end") << QKeySequence();
+        QTest::newRow("sent to its end") << QKeySequence(Qt::Key_End);
+    }
+    void anIncompleteFileEndsWhereItsDataDoes() {
+        QFETCH(QKeySequence, keys);
+        Rig rig;
+        rig.load(PlayerUrl(beside::Fixture("incomplete.flv")));
+        QVERIFY(rig.advances(0.1));
+        const runtime::PlaybackModel &model = rig.model();
+        QTRY_COMPARE_GT_WITH_TIMEOUT(model.duration(), 29.0, kHangGuardMs);
+        // Near where the data ends, about ten seconds in.
+        rig.player().act({runtime::PlayerAction::SeekTo, 8});
+        QTRY_COMPARE_GE_WITH_TIMEOUT(model.position(), 8.0, kHangGuardMs);
+        if (!keys.isEmpty())
+            QTest::keySequence(rig.control->window(), keys);
+        QTRY_COMPARE_WITH_TIMEOUT(model.state(), runtime::PlaybackModel::State::Ended,
+                                  kHangGuardMs);
+        QCOMPARE_GT(model.duration(), 9.0);
+        QCOMPARE_LT(model.duration(), 11.0);
+        QCOMPARE(model.position(), model.duration());
+        QCOMPARE(model.notice(),
+                 QStringLiteral("The file is incomplete: it ends at %1 of the 0:30 it says it "
+                                "lasts.")
+                     .arg(runtime::FormatTime(model.duration(), 30)));
+        QVERIFY(model.message().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(BesideTheCentre(rig)), kHangGuardMs);
+        // The length it ended at holds, also where the engine tells the stated one again.
+        rig.player().act({runtime::PlayerAction::GoToFraction, 0.5});
+        QTRY_COMPARE_LT_WITH_TIMEOUT(model.position(), 5.5, kHangGuardMs);
+        QCOMPARE_LT(model.duration(), 11.0);
+    }
+
     // The speed the keys set lasts for the movie: the control that replaces this one on the
     // same file (the full-screen switch) plays on at it, with the engine handed across; another
     // file, in a new control or in this one, starts at the movie's own speed.
@@ -815,21 +873,20 @@ private slots:
         QCOMPARE(rig.model().message(), QString());
     }
 
-    // A file cut short, rewritten, replaced or removed while it plays: the player plays what
-    // it had, then says what happened rather than stopping at a silent pause, and never
-    // waits on the file.
+    // A file cut short or written over while it plays: the player plays what it had, then says
+    // what happened rather than stopping at a silent pause, and never waits on the file. A
+    // file removed, or another put in its place under its name, is still the one the player
+    // opened and reads: it plays on to its end, its own last picture (blue) on the screen.
     void tellsOfAFileChangedWhilePlaying_data() {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // none: it plays to its end
         const QString changed =
             QStringLiteral("Cannot play \"clip.flv\": the file was changed while it played.");
         QTest::newRow("cut to half") << "half" << changed;
         QTest::newRow("cut to nothing") << "empty" << changed;
         QTest::newRow("overwritten in place") << "overwrite" << changed;
-        QTest::newRow("replaced by another file") << "replace" << changed;
-        QTest::newRow("removed")
-            << "remove"
-            << QStringLiteral("Cannot play \"clip.flv\": the file was removed while it played.");
+        QTest::newRow("replaced by another file") << "replace" << QString();
+        QTest::newRow("removed") << "remove" << QString();
     }
     void tellsOfAFileChangedWhilePlaying() {
         QFETCH(QString, change);
@@ -842,28 +899,46 @@ private slots:
         QVERIFY2(rig.advances(0.5), qPrintable(rig.model().message()));
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 25.0, kHangGuardMs);
 
-        const QByteArray name = QFile::encodeName(clip);
-        QFile file(clip);
-        if (change == u"half") {
-            QVERIFY(file.resize(file.size() / 2));
-        } else if (change == u"empty") {
-            QVERIFY(file.resize(0));
-        } else if (change == u"overwrite") {
-            QVERIFY(file.open(QIODevice::ReadWrite)); // the same file, its bytes replaced
-            QVERIFY(file.write(QByteArray(file.size(), '\x5a')) > 0);
-            file.close();
-        } else if (change == u"replace") {
-            QVERIFY(QFile::copy(beside::Fixture("blue.flv"), dir.path() + "/new.flv"));
-            QCOMPARE(
-                ::rename(QFile::encodeName(dir.path() + "/new.flv").constData(), name.constData()),
-                0);
-        } else {
-            QVERIFY(file.remove());
-        }
+        QVERIFY(ChangeTheFile(change, clip));
         // To just before the end, where what was read of it runs out at the latest.
         rig.player().act({runtime::PlayerAction::SeekTo, rig.model().duration() - 1});
+        if (message.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.model().state(), runtime::PlaybackModel::State::Ended,
+                                      kHangGuardMs);
+            QVERIFY(IsBlue(BesideTheCentre(rig)));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().message(), message, kHangGuardMs);
         QVERIFY(!rig.model().playing());
+    }
+
+    // The full-screen switch puts a new control in place, which opens the movie again: a file
+    // removed meanwhile, or another put in its place under its name, plays on all the same,
+    // from its start, as the file the player opened first (red for its first half; the other
+    // file is red for none of its).
+    void aFileRemovedOrReplacedPlaysOnAfterTheSwitch_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "remove";
+        QTest::newRow("replaced by another file") << "replace";
+    }
+    void aFileRemovedOrReplacedPlaysOnAfterTheSwitch() {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString clip = dir.path() + QStringLiteral("/clip.flv");
+        QVERIFY(QFile::copy(beside::Fixture("red_then_blue.flv"), clip));
+        Rig rig;
+        rig.load(PlayerUrl(clip));
+        QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().position(), 2.0, kHangGuardMs);
+        QVERIFY(ChangeTheFile(change, clip));
+
+        rig.replaceControl();
+        rig.load(PlayerUrl(clip));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().loaded(), kHangGuardMs);
+        QCOMPARE(rig.model().message(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()) && rig.model().position() > 0,
+                                 kHangGuardMs);
+        QCOMPARE_LT(rig.model().position(), 2.0);
+        QCOMPARE_GT(rig.model().duration(), 25.0);
+        QVERIFY(rig.advances());
     }
 
     void keysAndClicksControlPlayback() {

@@ -112,9 +112,9 @@ class TestRenderPath : public QObject {
 
     static void Show(Engine &engine, const char *clip) {
         const QString path = beside::Fixture(clip);
-        const runtime::RegularFile file = runtime::OpenRegularFile(path);
+        runtime::RegularFile file = runtime::OpenRegularFile(path);
         QVERIFY(file.file);
-        QCOMPARE(engine.open(QFile::encodeName(path), file.identity, false), QString());
+        QCOMPARE(engine.open(QFile::encodeName(path), std::move(file), false), QString());
     }
 
     // Renders each frame the engine reports, as the control does, until done(frame) holds.
@@ -333,9 +333,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(durationGone, kFrameBound);
         QCOMPARE(QuartersWrong(frame), QString()); // the last picture stays
         const QString path = beside::Fixture("quadrants.flv");
-        const runtime::RegularFile file = runtime::OpenRegularFile(path);
-        QVERIFY(!engine->hasLoaded(QFile::encodeName(path), file.identity));
-        QCOMPARE(engine->open(QFile::encodeName(path), file.identity, false),
+        QVERIFY(!engine->hasLoaded(QFile::encodeName(path)));
+        QCOMPARE(engine->open(QFile::encodeName(path), runtime::OpenRegularFile(path), false),
                  QStringLiteral("its pictures cannot be drawn"));
         QVERIFY(!engine->render(frame, QSize(320, 240)));
         QCOMPARE(failures.size(), 1);

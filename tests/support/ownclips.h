@@ -29,6 +29,16 @@ struct OwnClips {
         return std::rename(QFile::encodeName(other).constData(),
                            QFile::encodeName(clip).constData()) == 0;
     }
+    // Writes the other clip's bytes over the first, as a download started again does: the same
+    // file, other contents.
+    bool overwriteClip() {
+        QFile from(other);
+        QFile to(clip);
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            return false;
+        const QByteArray bytes = from.readAll();
+        return to.write(bytes) == bytes.size() && to.flush();
+    }
 };
 
 // Whether this process has the file open.

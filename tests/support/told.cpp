@@ -4,22 +4,33 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-namespace robust {
+namespace mpris {
 
 namespace {
 
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-QString Service(qint64 pid) {
-    return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(pid);
-}
-
 QVariant Told(const SessionBus &bus, qint64 pid, const QString &name) {
-    return bus.property(Service(pid), kPath, kPlayer, name);
+    return bus.property(ServiceOf(pid), kPath, kPlayer, name);
 }
 
 } // namespace
+
+QString ServiceOf(qint64 pid) {
+    return QStringLiteral("org.mpris.MediaPlayer2.kestrow.instance%1").arg(pid);
+}
+
+qlonglong LengthTold(const SessionBus &bus, qint64 pid) {
+    return Told(bus, pid, QStringLiteral("Metadata"))
+        .toMap()
+        .value(QStringLiteral("mpris:length"))
+        .toLongLong();
+}
+
+QString StatusTold(const SessionBus &bus, qint64 pid) {
+    return Told(bus, pid, QStringLiteral("PlaybackStatus")).toString();
+}
 
 qlonglong PositionTold(const SessionBus &bus, qint64 pid) {
     return Told(bus, pid, QStringLiteral("Position")).toLongLong();
@@ -38,17 +49,17 @@ QString TrackTold(const SessionBus &bus, qint64 pid) {
         .path();
 }
 
-} // namespace robust
+} // namespace mpris
 
-namespace robust {
+namespace mpris {
 
 bool AskVolume(SessionBus &bus, qint64 pid, int percent) {
     QDBusMessage set = QDBusMessage::createMethodCall(
-        Service(pid), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        ServiceOf(pid), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Set"));
     set << kPlayer << QStringLiteral("Volume")
         << QVariant::fromValue(QDBusVariant(QVariant(percent / 100.0)));
     return bus.connection().call(set).type() == QDBusMessage::ReplyMessage;
 }
 
-} // namespace robust
+} // namespace mpris
