@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Has assistive technology see the main window without its focus target: Button1 only hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A preload library for looking inside one run of a player: it times the calls into libmpv
 // that build, feed and tear down the engine, the loading of shared modules and the mapping
 // of windows, and writes

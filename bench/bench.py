@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures Kestrow side by side with mpv (and ffplay) on the X display in $DISPLAY.
 
 bench/run.sh builds everything and runs this script on a screen of scripts/with-display.sh;

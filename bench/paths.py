@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures Kestrow's render paths side by side on the X display in $DISPLAY.
 
 bench/run.sh --paths builds everything and runs this script on a screen of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches the Wayland screen for the benchmark, as xwatch does the X screen.
 
 It talks to the weston module of the end-to-end tests (tests/support/westonprobe/probe.c)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks Kestrow side by side with mpv (and ffplay): builds a Release tree, makes the
 # clips, starts a virtual X screen of its own with a window manager and runs bench.py on it.
 # Results go to stdout and to build/bench/results.md. With --trace it runs trace.py instead:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Soak: Kestrow plays for a long time and switches to full screen and back many times, while
 its resident memory, open file descriptors and threads are sampled. Run by bench/soak.sh on
 a virtual X screen of its own; prints a table of the samples and a summary, and writes both

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: Kestrow plays a long clip (an hour, 320x240) on a virtual X screen of its own, first
 # through many full-screen switches, then on, while its memory, descriptors and threads are
 # sampled. Not a test; bench/README.md has the latest result.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where Kestrow's time goes: one start and one full-screen switch, with a timeline.
 
 Runs Kestrow with the apitrace preload library (bench/apitrace.cpp) on the X display in

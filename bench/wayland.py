@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times Kestrow's start to first frame on weston and on the X screen, alternating.
 
 bench/run.sh --wayland builds everything and runs this script on the screens of

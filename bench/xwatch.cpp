@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the X screen for the benchmark, from outside the programs measured: tells when a
 // video frame shows in a part of the screen, finds a program's window, and sends the clicks
 // and keys that switch full screen. Every time it reports is CLOCK_MONOTONIC in nanoseconds,

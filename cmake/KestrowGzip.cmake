@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kestrow_add_gzip(target file)
 # Builds file.gz beside file, as Debian installs manual pages and changelogs: the best
 # compression, no name or time stamp inside, so that the same input gives the same bytes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop needs to list, show and start the program: the desktop entry, the AppStream
 # metadata, the icons and the manual page. Entry, metadata and icons are named by the
 # application's id, so that a software centre ties them together.

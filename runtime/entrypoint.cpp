@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's one exported symbol. This file alone knows the version the module reports:
 // each module built from the runtime compiles it with its own major version.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints Kestrow as a screen reader reads it: the program's accessible objects over the
 # desktop's accessibility bus (AT-SPI), each with its role, name, value and what a reader says
 # of its state, while the movie named (or the sample clip) plays, once paused by a press on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian 12 package that building, running and testing Kestrow needs, and
 # any further packages named as arguments. Quiet when everything is there already; uses
 # sudo when not run as root.

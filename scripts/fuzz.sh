@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for as long as asked (seconds each; 60 when not said), one after
 # another, in a build tree of its own made with clang (build/fuzz). What a target finds new is
 # kept in build/fuzz/corpus/<target> and builds on the seeds in tests/fuzz/corpus; a failing

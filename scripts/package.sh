@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kestrow for release and makes its Debian package with CPack; prints the package's
 # path as its last line. Install it with: sudo apt install ./kestrow_*.deb
 set -euo pipefail

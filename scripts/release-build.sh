@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing and builds Kestrow for release in build/release, the tree that
 # run.sh plays from and package.sh packs. Prints the build folder; the build's own output
 # goes to standard error.

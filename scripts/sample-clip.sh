@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the path of the sample clip, a 20-second movie with sound made in the release build's
 # folder on first use.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every test: installs what is missing, checks that the sources keep the root
 # .clang-format, builds twice (a normal build that treats warnings as errors, and one with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs CTest for each on a virtual X

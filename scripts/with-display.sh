@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a fresh virtual X screen (Xvfb) with a window manager (openbox), then
 # stops both. The display number stays below 10: mpv turns shared memory off above that.
 # KESTROW_SCREEN sets the screen size (1280x800), KESTROW_DISPLAYS the display numbers tried

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's input filter, driven through the window as the window system drives it:
 // the full-screen hot spot, right presses, Esc, before and after the first movie, a control
 // that could not be made, and the pointer that hides in full screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window before and after a movie is opened: the layout, OpenMovie and its player
 // control, and a control that cannot be created.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file URLs handed to the player control, the caption taken from a movie's path, and the
 // path taken from a dropped or picked file's URL.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's size on the way back from full screen, against a window system that answers
 // with a size of its own: Qt's Wayland client sometimes brings back the size it noted while
 // the frame was already gone for full screen, a frame's width and height too small. The

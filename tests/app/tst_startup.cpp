@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up check: the runtime's version read through real control modules, what the
 // program does when the runtime is missing or too old (the message, the installer, the
 // close), the movie named on the command line, and the installer that ships beside the

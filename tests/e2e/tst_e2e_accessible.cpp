@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a screen reader meets it: the real program plays a movie on an X screen with
 // a window manager and on a Wayland compositor, on a private session bus with the desktop's
 // accessibility bus (AT-SPI) on it. Read through that bus with the AT-SPI client library, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen stays awake while a movie plays, and only then, as the desktop sees it: on the X
 // screen the server's idle counter and screen saver read through this process's own
 // connection, on Wayland the idle inhibitors the window holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's first appearance and its open dialog, as a person meets them on an X
 // screen and on a Wayland compositor: the window's frame centred on the screen, and a full
 // path typed into the dialog's file-name box opening that file every time.

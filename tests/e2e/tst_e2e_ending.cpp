@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program ends cleanly when the system asks it to, as at logout, from kill or from the
 // terminal, on an X screen and on a Wayland compositor: while a movie plays with its sound on
 // SDL (whose audio start would otherwise take the program's signals for itself), SIGTERM,

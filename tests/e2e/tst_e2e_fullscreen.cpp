@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen as a person meets it, on an X screen with a window manager and on a Wayland
 // compositor: the real program plays a movie named on its command line; a click on the control
 // bar's full-screen button fills the screen with the movie, above other windows; Esc brings the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the desktop's media controls see it: the real program plays a movie on an X
 // screen with a window manager and on a Wayland compositor, with a private session bus; what
 // a panel reads and does through the bus (MPRIS) matches what the screen shows, the service

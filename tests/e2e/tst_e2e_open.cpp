@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program opened with no arguments, as a person uses it, on an X screen and on a
 // Wayland compositor: the Open button, a movie picked in the open dialog or dropped on the
 // window from a file manager, the movie playing in the window with its name as the caption,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program where names are awkward, on an X screen and on a Wayland compositor: copied
 // to a folder whose name holds blanks, "&", "%", "#", "?" or "\", and playing a movie whose
 // name holds them too. Every such character has to survive the player URL, in the player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pause that sticks, as a person meets it on an X screen with a window manager and on a
 // Wayland compositor: the real program plays a movie named on its command line; the person
 // pauses it with the control bar's button or with Space (also after a Tab, which keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render paths as a person meets them, on an X screen and on a Wayland compositor: the
 // real program plays a four-colour movie with the path forced to software, forced to OpenGL
 // (Mesa's software rasteriser on these machines), chosen by the settings file, or left to the

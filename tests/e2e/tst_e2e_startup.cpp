@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program at start, as a person meets it on an X screen and on a Wayland compositor:
 // without a usable player runtime it says so, starts the installer beside it and ends without
 // opening the movie it was given; with the runtime, the movie named on the command line plays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class registry reader over any text, and the round trip of a module's name: whatever
 // bytes a module path holds (short of a line break, a '#' or blanks at its ends), the entry
 // written for it gives it back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control bar's arithmetic over any size, duration, position and pointer: times are
 // formatted, the layout keeps its parts apart, and every question the bar answers about a
 // point is defined (the sanitizers report any overflow).

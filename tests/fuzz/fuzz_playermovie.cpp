@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player movie reader over any text: it either gives settings within their ranges or
 // says why the file is not a movie of ours.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player URL reader over any text, and the round trip the program relies on: the host
 // writes the player movie's path and the video's name into a player URL, the player reads
 // them back. Whatever bytes a Linux name may hold (any but NUL), in the video's name, the

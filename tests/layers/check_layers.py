@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every include of the player runtime against the rules in runtime/README.md: a folder
 # includes only the folders its row names (and itself), and only engine/ includes libmpv's
 # headers. Prints each include that breaks a rule and exits 1 if there is any.

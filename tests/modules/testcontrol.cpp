@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control module for the start-up tests: it serves the player control's class with a
 // control that reports the version it was built with, or fails the version call when built
 // without one, and accepts the calls that opening a movie makes, noting the URL it was

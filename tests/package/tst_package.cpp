@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: its control fields and its files, its desktop entry,
 // AppStream metadata and manual page passed through the desktop's own validators, the
 // languages its texts are translated into, the licence it states, and the program unpacked

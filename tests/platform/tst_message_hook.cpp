@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application-wide message hook: which input reaches it, once, aimed where, with what
 // parameters; what Handled does; and the input it never sees (modal loops, open menus).
 // Input goes in at the window, as the window system delivers it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file the shell's way, as the start-up check opens the installer.
 
 #include "markingprogram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A display server of one test's own, on either platform: an X server (Xvfb) or a Wayland

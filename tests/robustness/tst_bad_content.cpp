@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Valid clips of several codec mixes, damaged FLV files and files that are no FLV at all,
 // each opened through the real program's command line: it plays, plays as far as it can or
 // says that it cannot, and holds up (see filecheck.h for what each run checks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Odd file names and file-system entries that are no readable file, each given to the real
 // program on its command line (see filecheck.h for what each run checks).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display goes away under the real program while a movie plays: the X server or the
 // Wayland compositor is killed, as a crash of it or a lost session does. The program ends
 // promptly by itself, with a non-zero status and a line that says why, never by a signal (an

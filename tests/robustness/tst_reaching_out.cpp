@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that name other files or network addresses (playlists in several dialects, stream
 // lists, edit lists, session descriptions, an MP4 track kept in another file), and a clip
 // among subtitles, sound and scripts beside it: the program plays the one file it was given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program handled roughly while it plays: a storm of resizes, a hundred full-screen
 // switches in a row, storms of right clicks and Esc presses, and the window closed while a
 // movie is still loading. It never crashes, never stops answering, closes cleanly and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program plays a movie while its settings cannot be written: the settings folder is
 // read-only, its file system is full, the settings folder's place (XDG_CONFIG_HOME) is a file,
 // or something other than a regular file lies where the settings file belongs (a FIFO, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals while the real program plays a movie, on an X screen and on a Wayland compositor.
 // A storm of requests to end (fifty SIGTERM or SIGHUP at once, as a session's end or a
 // service manager may send) is one request: the program ends once, as closing its window

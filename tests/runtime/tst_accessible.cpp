@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology sees of a player control playing real clips, through Qt's
 // accessibility API: the bar's parts with their roles, names, values, states and places; their
 // actions doing what the mouse and the keys do; the events a screen reader follows; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the screen awake over the session bus: a private bus with a screen saver and a
 // desktop portal of the test's own that record what the playing control asks of them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control bar: where its parts lie at any size and which it leaves out when narrow, what a
 // click on them asks for, what their tips say, that its setters repaint only on change, and
 // that the full-screen button is drawn where the host expects it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control and the desktop, in the runtime's own process on a private session bus: which
 // controls the media-controls service describes as they come and go, and the volume and mute
 // that the next control starts with, whatever state the settings file is in.

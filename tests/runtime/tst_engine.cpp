@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on its own, as the player drives it: its configuration, and an engine that
 // starts, opens a file and plays it, refuses what it cannot play, starts a file it has open
 // again in place for the next control, and lets go of everything when it goes.

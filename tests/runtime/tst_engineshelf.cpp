@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine shelf on its own: a control that goes puts its engine aside, and the control that
 // replaces it in the same turn of the event loop takes it when it asks for the file of the name
 // that engine has loaded, unchanged, also once the name is gone or another file's; any other

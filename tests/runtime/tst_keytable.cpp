@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's key table against the keys the manual page lists: a key the control answers
 // that the manual leaves out is one no user learns of, and a key the manual lists that the
 // control does not answer is a promise broken.

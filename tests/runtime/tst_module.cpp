@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime as the host meets it: the built module, loaded by path, reached only through
 // its entry point and the control contract.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player control playing real clips: what it shows, how it answers the keyboard, the
 // mouse and its menu, and how it reports files it cannot play.
 

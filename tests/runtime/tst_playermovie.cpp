@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player movie file: ours is recognised and read, anything else is refused with a reason.
 
 #include "player/playermovie.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the URL the host loads into the player: the movie, the video file and autostart.
 
 #include "player/playerurl.h"

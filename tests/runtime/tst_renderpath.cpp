@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's render paths, run once for each way the path can be chosen (see CMakeLists.txt):
 // the path the runtime's log names, and the picture of a four-colour clip in the frames the
 // control paints, through a replaced movie, a failure of OpenGL in the middle of playback and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why nothing can be heard, as the volume control's tooltip tells it, and which output the
 // next engine tries first.
 

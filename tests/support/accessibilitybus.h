@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The desktop's accessibility bus (AT-SPI) on a test's private session bus, as a desktop

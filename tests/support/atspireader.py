@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a program's accessible objects the way a screen reader does: through the AT-SPI
 client library, from the accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS.
 

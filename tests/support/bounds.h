@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How long a test waits for what it expects, one bound for each kind of wait. Each is far

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Clips of a test's own, in a folder that goes with it, for tests that hold files open or

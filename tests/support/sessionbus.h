@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A private session bus for one test: a dbus-daemon of its own, so that what a test sees

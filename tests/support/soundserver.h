@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A sound server of the test's own (PulseAudio, playing into a sink that goes nowhere), for an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * A weston module that lets the end-to-end tests use the compositor the way a person does and
  * look at what it shows, as the X tools do on an X screen:
