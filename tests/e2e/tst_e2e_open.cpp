@@ -73,8 +73,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window).size(), larger, desk::kWindowBound);
         client = desk.clientGeometry(window);
         const QPoint corner = client.bottomRight() + QPoint(1, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(corner - fromCorner), buttonFace, 8),
-                                 desk::kPictureBound);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(corner - fromCorner), buttonFace, 8),
+            qPrintable(QStringLiteral("%1 where the button's face (%2) was looked for, in a client "
+                                      "of %3x%4")
+                           .arg(desk.pixelAt(corner - fromCorner).name(), buttonFace.name())
+                           .arg(desk.clientGeometry(window).width())
+                           .arg(desk.clientGeometry(window).height())),
+            desk::kPictureBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
                                  desk::kPictureBound);
         // Right of where the window ended before, the video now shows.
