@@ -2,7 +2,11 @@
 """Soak: Kestrow plays for a long time and switches to full screen and back many times, while
 its resident memory, open file descriptors and threads are sampled. Run by bench/soak.sh on
 a virtual X screen of its own; prints a table of the samples and a summary, and writes both
-to the file given by --out."""
+to the file given by --out.
+
+With --loop SECONDS the clip is that long and is played again each time it ends, as a user
+does, with a click on the picture: the engine has then read the whole file once, and what
+still grows from loop to loop grows with the time played, not with the part of the file read."""
 
 import argparse
 import datetime
@@ -79,6 +83,28 @@ def wait_for(check, timeout):
     return False
 
 
+def picture_grabber(window):
+    """Reads the top of the video area, where the test pattern counts its frames: the middle
+    can be still while the pattern plays (the bars behind its moving parts do not move)."""
+    def grab():
+        x, y, w, h = client_area(window)
+        return subprocess.run(["import", "-window", "root", "-crop", f"{w}x40+{x}+{y}", "-depth",
+                               "8", "ppm:-"], capture_output=True, check=False).stdout
+    return grab
+
+
+def moving(grab, timeout):
+    first = grab()
+    return wait_for(lambda: grab() != first, timeout)
+
+
+def play_again(window, grab):
+    """At the end the picture stays still, paused; a click on it plays the clip from its start."""
+    x, y, w, h = client_area(window)
+    run("xdotool", "mousemove", str(x + w // 2), str(y + (h - BAR_HEIGHT) // 2), "click", "1")
+    return moving(grab, 3)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tree", required=True)
@@ -86,6 +112,8 @@ def main():
     parser.add_argument("--minutes", type=float, default=60)
     parser.add_argument("--switches", type=int, default=300)
     parser.add_argument("--every", type=float, default=10, help="seconds between samples")
+    parser.add_argument("--loop", type=float, default=0,
+                        help="the clip's length in seconds: play it again at each end")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -119,20 +147,34 @@ def main():
             samples.append(sample(proc.pid, started, f"switch {i + 1}"))
     samples.append(sample(proc.pid, started, "switches done"))
 
+    grab = picture_grabber(window)
     end = started + args.minutes * 60
+    loops = 0
+    failed_loops = 0
+    # The first play is timed from the start of the program, each loop after it from its click.
+    loop_started = started
     while time.monotonic() < end and proc.poll() is None:
-        time.sleep(min(args.every, max(0.0, end - time.monotonic())))
-        if proc.poll() is None:
-            samples.append(sample(proc.pid, started, "playing"))
+        wake = end
+        if args.loop:
+            wake = min(wake, loop_started + args.loop + 2)
+        time.sleep(max(0.0, min(args.every, wake - time.monotonic())))
+        if proc.poll() is not None:
+            break
+        if args.loop and time.monotonic() >= loop_started + args.loop + 2:
+            # A picture still moving has not come to its end yet (a slow start, the switches).
+            if moving(grab, 0.5):
+                loop_started += 1
+            else:
+                loops += 1
+                if not play_again(window, grab):
+                    failed_loops += 1
+                loop_started = time.monotonic()
+        samples.append(sample(proc.pid, started, f"loop {loops}" if args.loop else "playing"))
     alive = proc.poll() is None
-    moving = False
+    still_moving = False
     if alive:
-        # Still playing: the picture's centre changes within a few seconds.
-        x, y, w, h = client_area(window)
-        grab = lambda: run("import", "-window", "root", "-crop",
-                           f"8x8+{x + w // 2}+{y + (h - BAR_HEIGHT) // 2}", "-depth", "8", "txt:-")
-        first = grab()
-        moving = wait_for(lambda: grab() != first, 10)
+        # Still playing: the picture changes within a few seconds.
+        still_moving = moving(grab, 10)
         proc.terminate()
         proc.wait(10)
     stderr = proc.stderr.read().decode(errors="replace").strip()
@@ -146,7 +188,7 @@ def main():
     for s in samples:
         lines.append(f"| {s['t'] / 60:.1f} | {s['phase']} | {s['rss_mb']:.1f} | {s['fds']} | "
                      f"{s['threads']} |")
-    play = [s for s in samples if s["phase"] == "playing"]
+    play = [s for s in samples if s["phase"] == "playing" or s["phase"].startswith("loop")]
     lines.append("")
     first, last = samples[0], samples[-1]
     lines.append(f"RSS {first['rss_mb']:.1f} -> {last['rss_mb']:.1f} MB (peak "
@@ -156,12 +198,21 @@ def main():
     if play:
         lines.append(f"during the playback after the switches: RSS {play[0]['rss_mb']:.1f} -> "
                      f"{play[-1]['rss_mb']:.1f} MB over {(play[-1]['t'] - play[0]['t']) / 60:.1f} min")
+    if args.loop:
+        lines.append(f"the clip ({args.loop:g} s) played again {loops} times "
+                     f"({failed_loops} not seen playing again)")
+        # From the first loop on, the engine has read the whole file.
+        play = [s for s in play if s["phase"] != "loop 0"]
+    if len(play) > 1 and play[-1]["t"] > play[0]["t"]:
+        growth = (play[-1]["rss_mb"] - play[0]["rss_mb"]) / (play[-1]["t"] - play[0]["t"]) * 600
+        lines.append(f"RSS growth from {play[0]['t'] / 60:.1f} min to the end: "
+                     f"{growth:+.2f} MB per 10 min")
     if switch_times:
         switch_times.sort()
         lines.append(f"switch there and back: median {switch_times[len(switch_times) // 2]:.2f} s, "
                      f"slowest {switch_times[-1]:.2f} s")
     lines.append(f"at the end: {'alive' if alive else 'ENDED (status %s)' % proc.returncode}, "
-                 f"picture {'moving' if moving else 'NOT moving'}; stderr: "
+                 f"picture {'moving' if still_moving else 'NOT moving'}; stderr: "
                  f"{stderr[:400] if stderr else 'nothing'}")
     text = "\n".join(lines) + "\n"
     sys.stdout.write(text)
