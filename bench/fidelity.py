@@ -45,13 +45,13 @@ BAR_SEEN_LEVELS = 4.0
 STILLS = [("360p BT.601", "still_360p.flv", (640, 360), "170m"),
           ("720p BT.709", "still_720p.flv", (1280, 720), "709"),
           ("1080p BT.709", "still_1080p.flv", (1920, 1080), "709")]
-MOVING = [(label, name, size) for label, name, size in bench.CLIPS]
 
 # The conversions Kestrow's software path may use (KESTROW_CONVERSION); "" is its own choice.
-CONVERSIONS = ["", "sws-fast-bilinear", "sws-fast-fast-bilinear", "sws-bilinear",
-               "zimg-bilinear", "zimg-bilinear-nodither"]
-# The cost of the choice beside the cheaper ones and the one before it.
-CPU_CONVERSIONS = ["", "sws-fast-bilinear", "sws-fast-fast-bilinear", "zimg-bilinear"]
+CONVERSIONS = ["", "sws-fast-bicubic", "sws-fast-spline", "sws-fast-bilinear",
+               "sws-fast-fast-bilinear", "sws-bilinear", "zimg-bilinear",
+               "zimg-bilinear-nodither"]
+# The cost of the choice beside the next cheaper conversion and the one the path used before.
+CPU_CONVERSIONS = ["", "sws-fast-bicubic", "zimg-bilinear"]
 
 
 class Kestrow(bench.Kestrow):
@@ -165,7 +165,8 @@ def metrics(shown, ref, convert):
                           "-map", "[p]", "-f", "null", "-", "-map", "[s]", "-f", "null", "-"],
                          capture_output=True, text=True)
     found = {}
-    for key, pattern in [("psnr", r"PSNR .*average:([0-9.]+|inf)"), ("psnr_y", r"PSNR y:([0-9.]+|inf)"),
+    for key, pattern in [("psnr", r"PSNR .*average:([0-9.]+|inf)"),
+                         ("psnr_y", r"PSNR y:([0-9.]+|inf)"),
                          ("ssim", r"SSIM .*All:([0-9.]+)"), ("ssim_y", r"SSIM Y:([0-9.]+)")]:
         values = re.findall(pattern, run.stderr)
         if values:

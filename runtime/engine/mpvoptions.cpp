@@ -91,11 +91,12 @@ constexpr ConversionOptions Zimg(const char *name, const char *dither) {
 // default. bench/run.sh --fidelity measures each one's cost and its picture against a
 // reference conversion; the first is the program's choice.
 constexpr ConversionOptions kConversions[] = {
-    // libswscale's SIMD paths with bicubic scaling: at the size of the video a straight table
-    // conversion, scaled a separable filter. Its picture matches the reference within what
-    // an eye can tell, at each size, and costs the least of those that do.
-    Swscale("sws-fast-bicubic", "yes", "bicubic"),
+    // libswscale's SIMD paths. At the video's own size they convert through a table and the
+    // scaler plays no part; scaled, Lanczos keeps the finest detail where bicubic and bilinear
+    // blur or alias it. The cheapest that a viewer does not tell from the reference picture,
+    // at the video's own size and scaled up alike.
     Swscale("sws-fast-lanczos", "yes", "lanczos"),
+    Swscale("sws-fast-bicubic", "yes", "bicubic"),
     Swscale("sws-fast-spline", "yes", "spline"),
     Swscale("sws-fast-bilinear", "yes", "bilinear"),
     Swscale("sws-fast-fast-bilinear", "yes", "fast-bilinear"),
