@@ -306,6 +306,11 @@ def cheapest_reference(costs, clip):
     return min(meds) if meds else None
 
 
+def package_version(package):
+    """A Debian package's version (VLC will not even say its own as root)."""
+    return bench.tool_version(["dpkg-query", "-W", "-f", "${Version}\\n", package])
+
+
 def report(args):
     parts = []
     for path in args.json:
@@ -321,8 +326,7 @@ def report(args):
     lines = [f"### Fidelity and cost, {datetime.date.today().isoformat()}", ""]
     lines.append(f"Machine: {os.cpu_count()} cores, {bench.cpu_model()}; Xvfb with openbox; "
                  f"{' '.join(bench.tool_version(['mpv', '--version']).split()[:2])}; "
-                 f"{bench.tool_version(['cvlc', '--version'])[:24].strip()}; "
-                 f"{' '.join(bench.tool_version(['mplayer', '-v']).split()[:2])}.")
+                 f"VLC {package_version('vlc-bin')}; MPlayer {package_version('mplayer')}.")
     lines.append("Load average (1/5/15 min) at the start and end of each screen: " +
                  "; ".join(" -> ".join(p["load"]) for p in parts) + ".")
     lines.append("")
@@ -346,7 +350,7 @@ def report(args):
                 values = [r.get("cpu_s") for r in cost_rows
                           if r["player"] == name and r["clip"] == clip]
                 costs[(clip, name)] = bench.summary(values, 2)[1]
-        for name in names:
+        for name in [n for n in names if any(r["player"] == n for r in cost_rows)]:
             cells = []
             for clip in clips:
                 values = [r.get("cpu_s") for r in cost_rows
@@ -376,7 +380,7 @@ def report(args):
         cells = []
         for still, case, shown in cases:
             found = [r for r in fidelity_rows if r["player"] == name and r["still"] == still
-                     and r["case"] == case]
+                     and r["case"] == case and r["shown"] == shown]
             if not found or found[0].get("psnr_y") is None:
                 cells.append("-")
                 continue

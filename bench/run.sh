@@ -88,8 +88,8 @@ if [ "$mode" = --fidelity ]; then
     # Still pictures: colour bars over a zone plate and a frame of the moving pattern, each
     # with its colour matrix stated in the file (BT.601 for 360p, BT.709 above; limited
     # range), without loss, so that every frame is the same picture.
-    still() { # name, size, matrix
-        local name=$1 size=$2 matrix=$3 w h
+    still() { # name, size, the matrix for the conversion, then its name in the file
+        local name=$1 size=$2 matrix=$3 stated=$4 w h
         [ -s "$clips/$name" ] && return 0
         w=${size%x*} h=${size#*x}
         echo "Making $name" >&2
@@ -105,8 +105,8 @@ if [ "$mode" = --fidelity ]; then
         nice ffmpeg -nostdin -hide_banner -loglevel error -y -loop 1 -framerate 25 -t 30 \
             -i "$clips/$name.png" \
             -vf "scale=out_color_matrix=$matrix:out_range=tv:flags=bicubic+accurate_rnd+full_chroma_int,format=yuv420p" \
-            -c:v libx264 -qp 0 -preset veryfast -colorspace "$4" -color_primaries "$4" \
-            -color_trc "$4" -color_range tv "$clips/$name.tmp.flv"
+            -c:v libx264 -qp 0 -preset veryfast -colorspace "$stated" -color_primaries "$stated" \
+            -color_trc "$stated" -color_range tv "$clips/$name.tmp.flv"
         mv "$clips/$name.tmp.flv" "$clips/$name"
         rm -f "$clips/$name.png"
     }
