@@ -7,9 +7,11 @@
 # With --wayland it runs wayland.py: Kestrow's start to first frame on a headless weston beside
 # the X screen (results in build/bench/wayland.md). With --paths it runs paths.py: the same clips
 # with each render path (software, OpenGL, the program's choice; results in
-# build/bench/paths.md). With --fidelity it runs fidelity.py: still clips full screen in Kestrow
-# (each of its conversions), mpv, VLC and MPlayer, the screen against FFmpeg's best conversion,
-# beside the players' full-screen CPU (results in build/bench/fidelity.md).
+# build/bench/paths.md). With --lookahead it runs lookahead.py: the look ahead's time to
+# picture on the seek bar, its memory and the frames the playing movie drops for it (results
+# in build/bench/lookahead.md). With --fidelity it runs fidelity.py: still clips full screen in
+# Kestrow (each of its conversions), mpv, VLC and MPlayer, the screen against FFmpeg's best
+# conversion, beside the players' full-screen CPU (results in build/bench/fidelity.md).
 # See bench/README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,9 +24,9 @@ for text in ${ONLY:-}; do
 done
 mode=${1:-}
 case $mode in
-"" | --trace | --wayland | --paths | --fidelity) ;;
+"" | --trace | --wayland | --paths | --lookahead | --fidelity) ;;
 *)
-    echo "usage: bench/run.sh [--trace | --wayland | --paths | --fidelity]" >&2
+    echo "usage: bench/run.sh [--trace | --wayland | --paths | --lookahead | --fidelity]" >&2
     exit 2
     ;;
 esac
@@ -145,6 +147,10 @@ elif [ "$mode" = --paths ]; then
     nice "$root/scripts/with-display.sh" python3 -B "$bench/paths.py" --tree "$build/kestrow" \
         --clips "$clips" --xwatch "$build/xwatch" --runs "${RUNS:-3}" "${only[@]}" \
         --out "$build/paths.md"
+elif [ "$mode" = --lookahead ]; then
+    nice "$root/scripts/with-display.sh" python3 -B "$bench/lookahead.py" --tree "$build/kestrow" \
+        --clips "$clips" --xwatch "$build/xwatch" --runs "${RUNS:-3}" "${only[@]}" \
+        --out "$build/lookahead.md"
 elif [ "$mode" = --trace ]; then
     nice "$root/scripts/with-display.sh" python3 -B "$bench/trace.py" --tree "$build/kestrow" \
         --clip "$clips/h264_720p.flv" --xwatch "$build/xwatch" --preload "$build/libapitrace.so"

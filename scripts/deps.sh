@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev libasound2-dev
+    g++ make cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libmpv-dev libavutil-dev libavformat-dev libavcodec-dev libswscale-dev libasound2-dev
     clang-format
     # translations: Qt's lupdate and lrelease with their CMake functions, Qt's own translations
     # for its dialogs and buttons, gettext's msgfmt for the desktop entry and the metadata

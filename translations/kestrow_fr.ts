@@ -85,6 +85,29 @@
         <extracomment>The volume slider&apos;s name for a screen reader.</extracomment>
         <translation>Volume</translation>
     </message>
+    <message>
+        <source>Speed</source>
+        <extracomment>The playback speed&apos;s slider for a screen reader; the bar shows the speed only while it is not the movie&apos;s own.</extracomment>
+        <translation>Vitesse</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::AvInput</name>
+    <message>
+        <source>there is not enough memory</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>la mémoire est insuffisante</translation>
+    </message>
+    <message>
+        <source>it is neither an FLV nor an MP4 file</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>ce n’est ni un fichier FLV ni un fichier MP4</translation>
+    </message>
+    <message>
+        <source>reading it took too long</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>sa lecture a pris trop de temps</translation>
+    </message>
 </context>
 <context>
     <name>runtime::ControlBar</name>
@@ -148,6 +171,206 @@
         <source>there is no memory for it.</source>
         <extracomment>Why a picture cannot be saved.</extracomment>
         <translation>la mémoire est insuffisante.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FileInfo</name>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <extracomment>The file&apos;s size: %1 in kB or MB, %2 the exact number of bytes.</extracomment>
+        <translation>%1 (%2&#xa0;octets)</translation>
+    </message>
+    <message>
+        <source>%1 kb/s</source>
+        <extracomment>A bit rate in kilobits a second.</extracomment>
+        <translation>%1&#xa0;kb/s</translation>
+    </message>
+    <message>
+        <source>Video: %1</source>
+        <extracomment>The heading of a video stream; %1 is its codec&apos;s name, as FFmpeg gives it.</extracomment>
+        <translation>Vidéo&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1 × %2</source>
+        <extracomment>A video&apos;s picture size in pixels: %1 wide, %2 high.</extracomment>
+        <translation>Taille&#xa0;: %1 × %2</translation>
+    </message>
+    <message>
+        <source>Frame rate: %1 fps</source>
+        <extracomment>Frames a second.</extracomment>
+        <translation>Fréquence d’images&#xa0;: %1&#xa0;i/s</translation>
+    </message>
+    <message>
+        <source>Audio: %1</source>
+        <extracomment>The heading of a sound stream; %1 is its codec&apos;s name, as FFmpeg gives it.</extracomment>
+        <translation>Audio&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Sample rate: %1 Hz</source>
+        <translation>Fréquence d’échantillonnage&#xa0;: %1&#xa0;Hz</translation>
+    </message>
+    <message>
+        <source>Channels: %1</source>
+        <extracomment>How many sound channels the stream has.</extracomment>
+        <translation>Canaux&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Channels: %1 (%2)</source>
+        <extracomment>How many sound channels the stream has, and their layout as FFmpeg names it (&quot;mono&quot;, &quot;stereo&quot;, &quot;5.1&quot;).</extracomment>
+        <translation>Canaux&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Data: %1</source>
+        <extracomment>The heading of a stream that is neither pictures nor sound.</extracomment>
+        <translation>Données&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Bit rate: %1</source>
+        <extracomment>A stream&apos;s bit rate; %1 is in kb/s.
+----------
+The whole file&apos;s bit rate; %1 is in kb/s.</extracomment>
+        <translation>Débit&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The file carries no metadata (onMetaData).</source>
+        <extracomment>onMetaData is the name of the FLV format&apos;s metadata, and stays as it is.</extracomment>
+        <translation>Le fichier ne contient pas de métadonnées (onMetaData).</translation>
+    </message>
+    <message>
+        <source>Metadata (onMetaData):</source>
+        <extracomment>The heading of what an FLV file says of itself; onMetaData is the name of the FLV format&apos;s metadata, and stays as it is.</extracomment>
+        <translation>Métadonnées (onMetaData)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Written by: %1 (%2)</source>
+        <extracomment>The tool that wrote the file; %1 is its name, %2 the metadata&apos;s key it is under.</extracomment>
+        <translation>Écrit par&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Created: %1 (%2)</source>
+        <extracomment>When the file was made, as the file writes it; %2 is the metadata&apos;s key.</extracomment>
+        <translation>Créé le&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keyframe index: none</source>
+        <extracomment>The file lists no keyframes for players to seek by.</extracomment>
+        <translation>Index des images clés&#xa0;: aucun</translation>
+    </message>
+    <message>
+        <source>Keyframe index: empty</source>
+        <extracomment>The file&apos;s list of keyframes is there, with nothing in it.</extracomment>
+        <translation>Index des images clés&#xa0;: vide</translation>
+    </message>
+    <message>
+        <source>Keyframe index: %1 keyframes, from %2 to %3</source>
+        <extracomment>The file&apos;s list of keyframes for players to seek by: %1 how many, %2 the time of the first and %3 of the last (as 0:05).</extracomment>
+        <translation>Index des images clés&#xa0;: %1&#xa0;images clés, de %2 à %3</translation>
+    </message>
+    <message>
+        <source>The rest cannot be read: %1</source>
+        <extracomment>After what could be read of the metadata; %1 says why the rest could not be.</extracomment>
+        <translation>Le reste ne peut pas être lu&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <extracomment>The first line of the file info window; %1 is the file&apos;s name.</extracomment>
+        <translation>Fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <extracomment>The file&apos;s size on the disk.</extracomment>
+        <translation>Taille&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The file is cut short: it holds %1 of the %2 bytes its metadata declares.</source>
+        <extracomment>%1 is the file&apos;s size in bytes, %2 the size its metadata says it has.</extracomment>
+        <translation>Le fichier est tronqué&#xa0;: il contient %1 des %2&#xa0;octets qu’annoncent ses métadonnées.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <extracomment>%1 says why, as &quot;the file does not exist.&quot;.</extracomment>
+        <translation>Impossible de lire le fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Container: %1</source>
+        <extracomment>The file&apos;s format; %1 is its name, as FFmpeg gives it.</extracomment>
+        <translation>Conteneur&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Duration: %1 (%2 s)</source>
+        <extracomment>How long the movie lasts: %1 as the bar shows it (0:30), %2 in seconds.</extracomment>
+        <translation>Durée&#xa0;: %1 (%2&#xa0;s)</translation>
+    </message>
+    <message>
+        <source>Tags:</source>
+        <extracomment>The heading of the tags an MP4 file carries (its title, the tool that wrote it).</extracomment>
+        <translation>Étiquettes&#xa0;:</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FileInfoWindow</name>
+    <message>
+        <source>File Information</source>
+        <extracomment>The title of the window that tells what the playing file is.</extracomment>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <extracomment>What a screen reader calls the window&apos;s text.</extracomment>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <extracomment>The button that copies the window&apos;s text; &amp; marks its key (Alt+C).</extracomment>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Copy all of the text</source>
+        <extracomment>The Copy button&apos;s tip.</extracomment>
+        <translation>Copier tout le texte</translation>
+    </message>
+    <message>
+        <source>File Information: %1</source>
+        <extracomment>The window&apos;s title; %1 is the file&apos;s name.</extracomment>
+        <translation>Informations sur le fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <extracomment>The window&apos;s text while the file is being read; %1 is the file&apos;s name.</extracomment>
+        <translation>Lecture de «&#xa0;%1&#xa0;»…</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FlvMetadata</name>
+    <message>
+        <source>the metadata is cut short</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>les métadonnées sont tronquées</translation>
+    </message>
+    <message>
+        <source>the metadata holds a value of a kind the player does not read (%1)</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>les métadonnées contiennent une valeur d’un type que le lecteur ne lit pas (%1)</translation>
+    </message>
+    <message>
+        <source>the metadata nests deeper than the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>les métadonnées sont imbriquées plus profondément que ce que le lecteur lit</translation>
+    </message>
+    <message>
+        <source>the keyframe index is not one the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>le lecteur ne sait pas lire cet index des images clés</translation>
+    </message>
+    <message>
+        <source>the metadata is not a list of keys and values</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>les métadonnées ne sont pas une liste de clés et de valeurs</translation>
+    </message>
+    <message>
+        <source>the metadata is larger than the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>les métadonnées sont plus grandes que ce que le lecteur lit</translation>
     </message>
 </context>
 <context>
@@ -236,6 +459,11 @@
         <source>Quit</source>
         <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>File Information…</source>
+        <extracomment>The menu&apos;s item that opens a window telling what the playing file is: its streams, codecs and metadata.</extracomment>
+        <translation>Informations sur le fichier…</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,29 @@
         <extracomment>The volume slider&apos;s name for a screen reader.</extracomment>
         <translation>Głośność</translation>
     </message>
+    <message>
+        <source>Speed</source>
+        <extracomment>The playback speed&apos;s slider for a screen reader; the bar shows the speed only while it is not the movie&apos;s own.</extracomment>
+        <translation>Prędkość</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::AvInput</name>
+    <message>
+        <source>there is not enough memory</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>brakuje pamięci</translation>
+    </message>
+    <message>
+        <source>it is neither an FLV nor an MP4 file</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>nie jest to plik FLV ani MP4</translation>
+    </message>
+    <message>
+        <source>reading it took too long</source>
+        <extracomment>Why a file cannot be read, after &quot;Cannot read the file:&quot;.</extracomment>
+        <translation>odczyt trwał zbyt długo</translation>
+    </message>
 </context>
 <context>
     <name>runtime::ControlBar</name>
@@ -148,6 +171,206 @@
         <source>there is no memory for it.</source>
         <extracomment>Why a picture cannot be saved.</extracomment>
         <translation>brakuje pamięci.</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FileInfo</name>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <extracomment>The file&apos;s size: %1 in kB or MB, %2 the exact number of bytes.</extracomment>
+        <translation>%1 (bajty: %2)</translation>
+    </message>
+    <message>
+        <source>%1 kb/s</source>
+        <extracomment>A bit rate in kilobits a second.</extracomment>
+        <translation>%1 kb/s</translation>
+    </message>
+    <message>
+        <source>Video: %1</source>
+        <extracomment>The heading of a video stream; %1 is its codec&apos;s name, as FFmpeg gives it.</extracomment>
+        <translation>Wideo: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1 × %2</source>
+        <extracomment>A video&apos;s picture size in pixels: %1 wide, %2 high.</extracomment>
+        <translation>Rozmiar: %1 × %2</translation>
+    </message>
+    <message>
+        <source>Frame rate: %1 fps</source>
+        <extracomment>Frames a second.</extracomment>
+        <translation>Liczba klatek: %1 kl./s</translation>
+    </message>
+    <message>
+        <source>Audio: %1</source>
+        <extracomment>The heading of a sound stream; %1 is its codec&apos;s name, as FFmpeg gives it.</extracomment>
+        <translation>Dźwięk: %1</translation>
+    </message>
+    <message>
+        <source>Sample rate: %1 Hz</source>
+        <translation>Częstotliwość próbkowania: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Channels: %1</source>
+        <extracomment>How many sound channels the stream has.</extracomment>
+        <translation>Kanały: %1</translation>
+    </message>
+    <message>
+        <source>Channels: %1 (%2)</source>
+        <extracomment>How many sound channels the stream has, and their layout as FFmpeg names it (&quot;mono&quot;, &quot;stereo&quot;, &quot;5.1&quot;).</extracomment>
+        <translation>Kanały: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Data: %1</source>
+        <extracomment>The heading of a stream that is neither pictures nor sound.</extracomment>
+        <translation>Dane: %1</translation>
+    </message>
+    <message>
+        <source>Bit rate: %1</source>
+        <extracomment>A stream&apos;s bit rate; %1 is in kb/s.
+----------
+The whole file&apos;s bit rate; %1 is in kb/s.</extracomment>
+        <translation>Przepływność: %1</translation>
+    </message>
+    <message>
+        <source>The file carries no metadata (onMetaData).</source>
+        <extracomment>onMetaData is the name of the FLV format&apos;s metadata, and stays as it is.</extracomment>
+        <translation>Plik nie zawiera metadanych (onMetaData).</translation>
+    </message>
+    <message>
+        <source>Metadata (onMetaData):</source>
+        <extracomment>The heading of what an FLV file says of itself; onMetaData is the name of the FLV format&apos;s metadata, and stays as it is.</extracomment>
+        <translation>Metadane (onMetaData):</translation>
+    </message>
+    <message>
+        <source>Written by: %1 (%2)</source>
+        <extracomment>The tool that wrote the file; %1 is its name, %2 the metadata&apos;s key it is under.</extracomment>
+        <translation>Zapisane przez: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Created: %1 (%2)</source>
+        <extracomment>When the file was made, as the file writes it; %2 is the metadata&apos;s key.</extracomment>
+        <translation>Utworzono: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keyframe index: none</source>
+        <extracomment>The file lists no keyframes for players to seek by.</extracomment>
+        <translation>Indeks klatek kluczowych: brak</translation>
+    </message>
+    <message>
+        <source>Keyframe index: empty</source>
+        <extracomment>The file&apos;s list of keyframes is there, with nothing in it.</extracomment>
+        <translation>Indeks klatek kluczowych: pusty</translation>
+    </message>
+    <message>
+        <source>Keyframe index: %1 keyframes, from %2 to %3</source>
+        <extracomment>The file&apos;s list of keyframes for players to seek by: %1 how many, %2 the time of the first and %3 of the last (as 0:05).</extracomment>
+        <translation>Indeks klatek kluczowych: %1, od %2 do %3</translation>
+    </message>
+    <message>
+        <source>The rest cannot be read: %1</source>
+        <extracomment>After what could be read of the metadata; %1 says why the rest could not be.</extracomment>
+        <translation>Reszty nie można odczytać: %1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <extracomment>The first line of the file info window; %1 is the file&apos;s name.</extracomment>
+        <translation>Plik: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <extracomment>The file&apos;s size on the disk.</extracomment>
+        <translation>Rozmiar: %1</translation>
+    </message>
+    <message>
+        <source>The file is cut short: it holds %1 of the %2 bytes its metadata declares.</source>
+        <extracomment>%1 is the file&apos;s size in bytes, %2 the size its metadata says it has.</extracomment>
+        <translation>Plik jest ucięty: zawiera %1 z %2 bajtów podanych w jego metadanych.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file: %1</source>
+        <extracomment>%1 says why, as &quot;the file does not exist.&quot;.</extracomment>
+        <translation>Nie można odczytać pliku: %1</translation>
+    </message>
+    <message>
+        <source>Container: %1</source>
+        <extracomment>The file&apos;s format; %1 is its name, as FFmpeg gives it.</extracomment>
+        <translation>Kontener: %1</translation>
+    </message>
+    <message>
+        <source>Duration: %1 (%2 s)</source>
+        <extracomment>How long the movie lasts: %1 as the bar shows it (0:30), %2 in seconds.</extracomment>
+        <translation>Czas trwania: %1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Tags:</source>
+        <extracomment>The heading of the tags an MP4 file carries (its title, the tool that wrote it).</extracomment>
+        <translation>Znaczniki:</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FileInfoWindow</name>
+    <message>
+        <source>File Information</source>
+        <extracomment>The title of the window that tells what the playing file is.</extracomment>
+        <translation>Informacje o pliku</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <extracomment>What a screen reader calls the window&apos;s text.</extracomment>
+        <translation>Informacje o pliku</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <extracomment>The button that copies the window&apos;s text; &amp; marks its key (Alt+C).</extracomment>
+        <translation>&amp;Kopiuj</translation>
+    </message>
+    <message>
+        <source>Copy all of the text</source>
+        <extracomment>The Copy button&apos;s tip.</extracomment>
+        <translation>Kopiuj cały tekst</translation>
+    </message>
+    <message>
+        <source>File Information: %1</source>
+        <extracomment>The window&apos;s title; %1 is the file&apos;s name.</extracomment>
+        <translation>Informacje o pliku: %1</translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <extracomment>The window&apos;s text while the file is being read; %1 is the file&apos;s name.</extracomment>
+        <translation>Odczytywanie „%1”…</translation>
+    </message>
+</context>
+<context>
+    <name>runtime::FlvMetadata</name>
+    <message>
+        <source>the metadata is cut short</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>metadane są ucięte</translation>
+    </message>
+    <message>
+        <source>the metadata holds a value of a kind the player does not read (%1)</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>metadane zawierają wartość typu, którego odtwarzacz nie odczytuje (%1)</translation>
+    </message>
+    <message>
+        <source>the metadata nests deeper than the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>metadane są zagnieżdżone głębiej, niż odczytuje odtwarzacz</translation>
+    </message>
+    <message>
+        <source>the keyframe index is not one the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>odtwarzacz nie odczytuje tego indeksu klatek kluczowych</translation>
+    </message>
+    <message>
+        <source>the metadata is not a list of keys and values</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>metadane nie są listą kluczy i wartości</translation>
+    </message>
+    <message>
+        <source>the metadata is larger than the player reads</source>
+        <extracomment>Why the rest of an FLV file&apos;s metadata cannot be read, after &quot;The rest cannot be read:&quot;.</extracomment>
+        <translation>metadane są większe, niż odczytuje odtwarzacz</translation>
     </message>
 </context>
 <context>
@@ -236,6 +459,11 @@
         <source>Quit</source>
         <extracomment>The menu&apos;s item that closes the window and so ends the program.</extracomment>
         <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>File Information…</source>
+        <extracomment>The menu&apos;s item that opens a window telling what the playing file is: its streams, codecs and metadata.</extracomment>
+        <translation>Informacje o pliku…</translation>
     </message>
 </context>
 <context>

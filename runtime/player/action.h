@@ -30,6 +30,7 @@ enum class PlayerAction {
     SetSpeed,         // amount: the factor of the movie's own speed
     ToggleFullScreen, // the window's: the player passes it on (fullScreenRequested)
     CloseWindow,      // the window's too: the player passes it on (closeRequested)
+    ShowFileInfo,     // the control's window telling what the file is (fileInfoRequested)
     Nothing,          // taken, and nothing done
 };
 

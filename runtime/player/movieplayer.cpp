@@ -237,6 +237,9 @@ void MoviePlayer::act(const Action &action) {
     case PlayerAction::CloseWindow:
         emit closeRequested();
         return;
+    case PlayerAction::ShowFileInfo:
+        emit fileInfoRequested();
+        return;
     case PlayerAction::Nothing:
         return;
     }

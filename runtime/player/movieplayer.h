@@ -67,6 +67,8 @@ signals:
     void fullScreenRequested();
     // The user asked to close the window the movie plays in.
     void closeRequested();
+    // The user asked what the file is, which the control's window tells.
+    void fileInfoRequested();
 
 private:
     // Starts or resumes playback, from the start again when at the end: the user's play.

@@ -2,6 +2,7 @@
 #include "ui/accessiblebar.h"
 
 #include "player/playbackmodel.h"
+#include "player/playbackspeed.h"
 #include "ui/keytable.h"
 #include "ui/playerwidget.h"
 
@@ -20,7 +21,7 @@ using Item = AccessibleBar::Item;
 using Part = ControlBar::Part;
 
 bool IsSlider(Item item) {
-    return item == Item::Position || item == Item::Volume;
+    return item == Item::Position || item == Item::Volume || item == Item::Speed;
 }
 
 bool IsButton(Item item) {
@@ -70,6 +71,8 @@ public:
             if (item_ == Item::Volume)
                 //: The volume slider's value as a screen reader reads it, from 0 to 100.
                 return AccessibleBar::tr("%1 %").arg(m.volume());
+            if (item_ == Item::Speed)
+                return SpeedText(m.speed());
             return {};
         }
         if (t == QAccessible::Description && IsSound(item_))
@@ -98,6 +101,10 @@ public:
         case Item::Volume:
             //: The volume slider's name for a screen reader.
             return AccessibleBar::tr("Volume");
+        case Item::Speed:
+            //: The playback speed's slider for a screen reader; the bar shows the speed only
+            //: while it is not the movie's own.
+            return AccessibleBar::tr("Speed");
         case Item::Message:
             return AreaLine(m);
         }
@@ -156,10 +163,13 @@ public:
         return nullptr;
     }
 
-    // The value of a slider: the position in seconds, or the volume in percent.
+    // The value of a slider: the position in seconds, the volume in percent, or the speed as
+    // a factor of the movie's own.
     QVariant currentValue() const override {
         if (item_ == Item::Position)
             return model().position();
+        if (item_ == Item::Speed)
+            return model().speed();
         return model().volume();
     }
     void setCurrentValue(const QVariant &value) override {
@@ -171,16 +181,22 @@ public:
     QVariant maximumValue() const override {
         if (item_ == Item::Position)
             return std::max(model().duration(), 0.0);
+        if (item_ == Item::Speed)
+            return kFastestSpeed;
         return 100;
     }
     QVariant minimumValue() const override {
         if (item_ == Item::Position)
             return 0.0;
+        if (item_ == Item::Speed)
+            return kSlowestSpeed;
         return 0;
     }
     QVariant minimumStepSize() const override {
         if (item_ == Item::Position)
             return control().player().seekStep();
+        if (item_ == Item::Speed) // the rungs are about a tenth apart
+            return 0.1;
         return kVolumeStepPoints;
     }
 
@@ -350,6 +366,11 @@ AccessibleBar::AccessibleBar(PlayerWidget &control)
         sendValue(Item::Volume);
         onSoundChanged();
     });
+    // The speed shows on the bar, taking room from the seek bar, only while it is not 1x.
+    connect(&m, &PlaybackModel::speedChanged, this, [this] {
+        sendValue(Item::Speed);
+        shownPartsChanged();
+    });
     connect(&m, &PlaybackModel::mutedChanged, this, &AccessibleBar::onSoundChanged);
     connect(&m, &PlaybackModel::soundProblemChanged, this, &AccessibleBar::onSoundChanged);
     connect(&m, &PlaybackModel::messageChanged, this, &AccessibleBar::onMessageChanged);
@@ -392,6 +413,8 @@ ControlBar::Part AccessibleBar::partOf(Item item) {
         return Part::Mute;
     case Item::Volume:
         return Part::Volume;
+    case Item::Speed:
+        return Part::Speed;
     default:
         return Part::None;
     }

@@ -23,10 +23,20 @@ class AccessibleBar : public QObject {
     Q_OBJECT
 public:
     // The children in the order screen readers list them.
-    enum class Item { PlayPause, Elapsed, Position, Total, FullScreen, Mute, Volume, Message };
-    static constexpr int kItems = 8;
+    enum class Item {
+        PlayPause,
+        Elapsed,
+        Position,
+        Total,
+        FullScreen,
+        Mute,
+        Volume,
+        Speed,
+        Message
+    };
+    static constexpr int kItems = 9;
     // The message is a child only while one shows.
-    static constexpr int kBarItems = 7;
+    static constexpr int kBarItems = 8;
     // A person cannot follow a value read out more often than about once a second, and the
     // times name whole seconds: the moving position is told no more often than this.
     static constexpr int kValueIntervalMs = 1000;

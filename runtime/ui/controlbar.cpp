@@ -321,6 +321,8 @@ Action ControlBar::stepAction(Part part, int direction) {
         return {PlayerAction::StepBy, double(direction)};
     if (part == Part::Volume)
         return {PlayerAction::VolumeBy, double(direction * kVolumeStepPoints)};
+    if (part == Part::Speed)
+        return {PlayerAction::SpeedStep, double(direction)};
     return {};
 }
 
@@ -329,6 +331,8 @@ Action ControlBar::valueAction(Part part, double value) {
         return {PlayerAction::SeekTo, value};
     if (part == Part::Volume)
         return {PlayerAction::SetVolume, value};
+    if (part == Part::Speed)
+        return {PlayerAction::SetSpeed, value};
     return {};
 }
 

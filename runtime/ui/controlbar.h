@@ -103,7 +103,8 @@ public:
 
     // What the parts ask of the player, for the mouse, the keyboard on a part and a screen
     // reader alike: a button pressed, a slider stepped (direction 1 or -1) or a slider set to a
-    // value (the position in seconds, the volume in percent). Nothing for other parts.
+    // value (the position in seconds, the volume in percent, the speed as a factor). Nothing
+    // for other parts.
     static Action pressAction(Part part);
     static Action stepAction(Part part, int direction);
     static Action valueAction(Part part, double value);

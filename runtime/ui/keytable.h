@@ -33,7 +33,7 @@ inline constexpr double kPageSeconds = 60; // Page Up and Page Down
 
 // Every key the control answers, in the order the manual page lists them; the first key of
 // an action is the one its tip and its menu item name. Shift appears only where it changes
-// the action, Ctrl only in the desktop's own keys for closing.
+// the action, Ctrl only in the desktop's own keys for closing and in what the file is.
 inline constexpr KeyBinding kKeyTable[] = {
     {Qt::Key_Space,
      {PlayerAction::TogglePause},
@@ -115,6 +115,12 @@ inline constexpr KeyBinding kKeyTable[] = {
      {},
      //: The menu's item that plays the movie at its own speed again.
      {QT_TRANSLATE_NOOP("runtime::KeyTable", "Normal speed")}},
+    {Qt::ControlModifier | Qt::Key_I,
+     {PlayerAction::ShowFileInfo},
+     {},
+     //: The menu's item that opens a window telling what the playing file is: its streams,
+     //: codecs and metadata.
+     {QT_TRANSLATE_NOOP("runtime::KeyTable", "File Information\u2026")}},
     // The keyboard's media keys, while the window has the focus.
     {Qt::Key_MediaPlay, {PlayerAction::Play}},
     {Qt::Key_MediaPause, {PlayerAction::Pause}},

@@ -51,6 +51,7 @@ void PlayerMenu::open(QPoint globalPos) {
     addAction(kToNormalSpeed, false)->setEnabled(playable && model.speed() != kNormalSpeed);
     menu_->addSeparator();
     addAction({PlayerAction::SaveStill}, false)->setEnabled(model.loaded() && model.hasVideo());
+    addAction({PlayerAction::ShowFileInfo}, false);
     menu_->addSeparator();
     //: The menu's item that opens the About box; %1 is the runtime's version.
     menu_->addAction(tr("About Kestrow Player %1").arg(version_.text()), this,

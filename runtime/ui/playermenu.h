@@ -16,9 +16,9 @@ namespace runtime {
 
 class ControlBar;
 
-// The control's own menu: play or pause, rewind and mute, each named and keyed as the key
-// table names its action, and the About box of the runtime. What an item asks for leaves as
-// an action, as the bar's do.
+// The control's own menu: play or pause, rewind, mute and what the file is, each named and
+// keyed as the key table names its action, and the About box of the runtime. What an item asks for
+// leaves as an action, as the bar's do.
 class PlayerMenu : public QObject {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "ui/areapainter.h"
 #include "ui/controlbarpainter.h"
 #include "ui/keytable.h"
+#include "ui/lookaheadpainter.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -26,6 +27,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     , bar_(player_.model())
     , ring_(bar_)
     , tips_(bar_, *this)
+    , lookAhead_(bar_, *this)
     , menu_(version, bar_, *this) {
     // Before anything (the name set below) has Qt make the control's interface.
     AccessibleBar::installFactory();
@@ -40,6 +42,8 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     accessible_ = std::make_unique<AccessibleBar>(*this);
 
     connect(&bar_, &ControlBar::repaintNeeded, this, qOverload<const QRect &>(&QWidget::update));
+    connect(&lookAhead_, &LookAhead::repaintNeeded, this,
+            qOverload<const QRect &>(&QWidget::update));
     connect(&bar_, &ControlBar::acted, &player_, &MoviePlayer::act);
     connect(&menu_, &PlayerMenu::acted, &player_, &MoviePlayer::act);
     connect(&ring_, &BarFocus::moved, this, &PlayerWidget::onRingMoved);
@@ -47,6 +51,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     connect(&player_, &MoviePlayer::fullScreenRequested, this, &PlayerWidget::clickFullScreen);
     // Closing is the window's, as its close button's is.
     connect(&player_, &MoviePlayer::closeRequested, this, [this] { window()->close(); });
+    connect(&player_, &MoviePlayer::fileInfoRequested, this, &PlayerWidget::showFileInfo);
     connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
 
     // The video area shows the message, the notice, the play overlay and the picture of sound.
@@ -65,6 +70,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
 PlayerWidget::~PlayerWidget() {
     // The parts go first: what asks for them while the widget is torn down finds none.
     accessible_.reset();
+    delete fileInfo_;
 }
 
 QSize PlayerWidget::videoPixels() const {
@@ -103,8 +109,10 @@ void PlayerWidget::followWindow() {
         return;
     if (accessible_)
         accessible_->shownPartsChanged();
-    if (!bar_.shown())
+    if (!bar_.shown()) {
         tips_.barHidden();
+        lookAhead_.barHidden();
+    }
 }
 
 FloatingBarPolicy::Situation PlayerWidget::barSituation() const {
@@ -123,6 +131,8 @@ void PlayerWidget::actFromKeyOrWheel(const Action &action) {
 void PlayerWidget::resizeEvent(QResizeEvent *) {
     // The picture is rendered again at the new size when it is next painted.
     bar_.setControlSize(size());
+    // The seek bar moved from under the pointer.
+    lookAhead_.pointerLeft();
     if (accessible_)
         accessible_->shownPartsChanged();
 }
@@ -148,6 +158,9 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
     }
     if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_, BarPalette(palette()));
+    if (const QRect framed = lookAhead_.rect().adjusted(-1, -1, 1, 1);
+        !lookAhead_.rect().isEmpty() && event->rect().intersects(framed))
+        PaintLookAhead(p, lookAhead_, BarPalette(palette()));
 }
 
 void PlayerWidget::mousePressEvent(QMouseEvent *event) {
@@ -162,6 +175,7 @@ void PlayerWidget::mousePressEvent(QMouseEvent *event) {
             player_.act({PlayerAction::TogglePause});
         tips_.followPointer(pos, event->globalPosition().toPoint());
     }
+    lookAhead_.followPointer(pos, event->buttons());
     event->accept();
 }
 
@@ -202,6 +216,7 @@ void PlayerWidget::mouseMoveEvent(QMouseEvent *event) {
     if (event->buttons() & Qt::LeftButton)
         bar_.mouseMove(pos);
     tips_.followPointer(pos, event->globalPosition().toPoint());
+    lookAhead_.followPointer(pos, event->buttons());
 }
 
 void PlayerWidget::mouseReleaseEvent(QMouseEvent *event) {
@@ -209,10 +224,12 @@ void PlayerWidget::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         bar_.mouseRelease(pos);
     tips_.followPointer(pos, event->globalPosition().toPoint());
+    lookAhead_.followPointer(pos, event->buttons());
 }
 
 void PlayerWidget::leaveEvent(QEvent *event) {
     tips_.pointerLeft();
+    lookAhead_.pointerLeft();
     QWidget::leaveEvent(event);
 }
 
@@ -233,6 +250,19 @@ void PlayerWidget::clickFullScreen() {
             new QMouseEvent(type, inWindow, inWindow, global, Qt::LeftButton,
                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                             Qt::NoModifier));
+}
+
+// A window of the control's window, which it stays above; it goes with the control.
+void PlayerWidget::showFileInfo() {
+    const PlaybackModel &model = player_.model();
+    if (!model.playable())
+        return;
+    if (!fileInfo_)
+        fileInfo_ = new FileInfoWindow(window());
+    fileInfo_->showFile(model.videoLocalName(), model.videoName());
+    fileInfo_->show();
+    fileInfo_->raise();
+    fileInfo_->activateWindow();
 }
 
 void PlayerWidget::onRingMoved() {

@@ -7,10 +7,13 @@
 #include "ui/barfocus.h"
 #include "ui/bartips.h"
 #include "ui/controlbar.h"
+#include "ui/fileinfowindow.h"
 #include "ui/floatingbarpolicy.h"
+#include "ui/lookahead.h"
 #include "ui/playermenu.h"
 #include "ui/wheelnotches.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -32,10 +35,14 @@ public:
     MoviePlayer &player() { return player_; }
     const PlaybackModel &model() const { return player_.model(); }
     const ControlBar &bar() const { return bar_; }
+    // The picture of the moment under the pointer on the seek bar.
+    const LookAhead &lookAhead() const { return lookAhead_; }
     // The context menu while it is open.
     QMenu *menu() const { return menu_.menu(); }
     // What assistive technology sees of the control; null once the control is going.
     const AccessibleBar *accessible() const { return accessible_.get(); }
+    // The window that tells what the file is, once it has been asked for.
+    FileInfoWindow *fileInfo() const { return fileInfo_; }
 
 protected:
     bool event(QEvent *event) override;
@@ -68,16 +75,20 @@ private:
     void actFromKeyOrWheel(const Action &action);
     void onRingMoved();
     void clickFullScreen();
+    void showFileInfo();
 
     MoviePlayer player_;
     ControlBar bar_;
     BarFocus ring_;
     BarTips tips_;
+    LookAhead lookAhead_;
     WheelNotches wheel_;
     FloatingBarPolicy floating_;
     PlayerMenu menu_;
     // Goes before the bar and the player it reads.
     std::unique_ptr<AccessibleBar> accessible_;
+    // A child of the control's window, which may take it first; deleted with the control.
+    QPointer<FileInfoWindow> fileInfo_;
     // Whether the left press that a double click follows came to this control.
     bool sawFirstPress_ = false;
 };

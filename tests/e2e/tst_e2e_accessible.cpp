@@ -42,7 +42,7 @@ const QString kFiller = QStringLiteral("filler");
 const QString kPress = QStringLiteral("press");
 
 // The control bar's parts, in the order a screen reader walks them.
-enum Part { PlayPause, Elapsed, Position, Total, FullScreen, Mute, Volume, kParts };
+enum Part { PlayPause, Elapsed, Position, Total, FullScreen, Mute, Volume, Speed, kParts };
 
 // The client area narrow enough that the bar has no room for the volume slider and the total
 // time, and wide enough for play/pause, the elapsed time and the position.
@@ -184,7 +184,7 @@ private slots:
         if (roles.value(Mute) == kPushButton)
             roles[Mute] = kToggleButton;
         QCOMPARE(roles, (QStringList{kPushButton, kLabel, kSlider, kLabel, kPushButton,
-                                     kToggleButton, kSlider}));
+                                     kToggleButton, kSlider, kSlider}));
         QCOMPARE(NameOf(parts[PlayPause]), QStringLiteral("Pause"));
         const QRegularExpression time(QStringLiteral("^\\d+:\\d\\d$"));
         QVERIFY2(time.match(NameOf(parts[Elapsed])).hasMatch(), qPrintable(Describe(parts)));
@@ -193,10 +193,13 @@ private slots:
         QCOMPARE(NameOf(parts[FullScreen]), QStringLiteral("Full screen"));
         QCOMPARE(NameOf(parts[Mute]), QStringLiteral("Mute"));
         QCOMPARE(NameOf(parts[Volume]), QStringLiteral("Volume"));
+        QCOMPARE(NameOf(parts[Speed]), QStringLiteral("Speed"));
 
         for (const QJsonObject &part : parts) {
             const QString what = RoleOf(part) + u' ' + NameOf(part);
-            QVERIFY2(accessible::HasState(part, "showing"), qPrintable(what));
+            // The speed is on the bar only while it is not the movie's own.
+            QVERIFY2(accessible::HasState(part, "showing") != (&part == &parts[Speed]),
+                     qPrintable(what));
             QVERIFY2(accessible::HasState(part, "enabled"), qPrintable(what));
             if (RoleOf(part).endsWith(QLatin1String("button")))
                 QVERIFY2(accessible::HasAction(part, kPress), qPrintable(what));
@@ -218,6 +221,13 @@ private slots:
                                      start + 1.5, desk::kPictureBound);
         QTRY_COMPARE_NE_WITH_TIMEOUT(NameOf(PartOf(program.Pid(), Elapsed)), NameOf(parts[Elapsed]),
                                      desk::kAnswerBound);
+
+        // The speed set through the bus: the movie plays at it, and the bar shows it.
+        QVERIFY(a11y_->setValue(program.Pid(), PathOf(parts[Speed]), 1.5));
+        QTRY_VERIFY_WITH_TIMEOUT(accessible::HasState(PartOf(program.Pid(), Speed), "showing"),
+                                 desk::kAnswerBound);
+        QCOMPARE(accessible::Value(PartOf(program.Pid(), Speed)), 1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(Mpris(program, "Rate").toDouble(), 1.5, desk::kAnswerBound);
         QVERIFY(program.Close(window));
     }
 

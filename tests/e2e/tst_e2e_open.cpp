@@ -55,6 +55,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
                                  desk::kPictureBound);
 
+        // Where the larger window fits on the screen.
+        desk.move(window, QPoint(0, 40));
+        QTRY_COMPARE_LE_WITH_TIMEOUT(desk.outerGeometry(window).top(), 60, desk::kWindowBound);
+        client = desk.clientGeometry(window);
+        // The pointer goes where the window is not, now or once larger: left where the Open
+        // button was, it may rest on the bar of the moved window (the compositor places new
+        // windows at random), and a tip or a hovered face would hide the colours read below.
+        desk.movePointer(desk.screen().bottomRight());
+        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
+                                 desk::kPictureBound);
+
         // The control bar's full-screen button, measured from the bottom-right corner, seen
         // before and after a resize: the player fills the new client area.
         const QPoint fromCorner(52, 18);
@@ -62,10 +73,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             (buttonFace = desk.pixelAt(client.bottomRight() + QPoint(1, 1) - fromCorner)).isValid(),
             desk::kWindowBound);
-        // Where the larger window fits on the screen.
-        desk.move(window, QPoint(0, 40));
-        QTRY_COMPARE_LE_WITH_TIMEOUT(desk.outerGeometry(window).top(), 60, desk::kWindowBound);
-        client = desk.clientGeometry(window);
         const QSize larger(800, 500);
         const QPoint newCorner = client.topLeft() + QPoint(larger.width(), larger.height());
         QVERIFY(!desk::Near(desk.pixelAt(newCorner - fromCorner), buttonFace, 8));
@@ -73,8 +80,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window).size(), larger, desk::kWindowBound);
         client = desk.clientGeometry(window);
         const QPoint corner = client.bottomRight() + QPoint(1, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(corner - fromCorner), buttonFace, 8),
-                                 desk::kPictureBound);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            desk::Near(desk.pixelAt(corner - fromCorner), buttonFace, 8),
+            qPrintable(QStringLiteral("%1 where the button's face (%2) was looked for, in a client "
+                                      "of %3x%4")
+                           .arg(desk.pixelAt(corner - fromCorner).name(), buttonFace.name())
+                           .arg(desk.clientGeometry(window).width())
+                           .arg(desk.clientGeometry(window).height())),
+            desk::kPictureBound);
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
                                  desk::kPictureBound);
         // Right of where the window ended before, the video now shows.

@@ -186,6 +186,8 @@ private slots:
             button.arg("Full screen"),
             "button \"Mute\" focusable checkable Press",
             slider.arg("Volume", "100 (100 %) 0-100 step 5"),
+            // On the bar only while the movie plays at another speed than its own.
+            "slider \"Speed\" 1 (1×) 0.?-4 step 0.1 invisible offscreen Increase/Decrease",
         };
         const auto line = [](Item item) {
             return int(item) + 1;
@@ -360,6 +362,37 @@ private slots:
         rig.replaceControl();
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_COMPARE_WITH_TIMEOUT(rig.model().volume(), volume, kHangGuardMs);
+    }
+
+    // The speed is a slider a screen reader steps and sets, as the keys do; it shows, and says
+    // so, while it is not 1x.
+    void speedSliderStepsAndSetsTheSpeed() {
+        Rig rig;
+        PauseAt5(rig, 50);
+        QAccessibleInterface *speed = ChildOf(rig, Item::Speed);
+        QVERIFY(speed->state().invisible);
+        QCOMPARE(speed->actionInterface()->keyBindingsForAction(
+                     QAccessibleActionInterface::increaseAction()),
+                 QStringList{"]"});
+        gEvents.clear();
+
+        speed->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().speed(), 1.1, kHangGuardMs);
+        QCOMPARE(speed->text(QAccessible::Value), QString("1.1×"));
+        QVERIFY(!speed->state().invisible);
+        QVERIFY(!speed->rect().isEmpty());
+        QCOMPARE(Count(speed, QAccessible::ValueChanged), 1);
+        QCOMPARE(Count(speed, QAccessible::ObjectShow), 1);
+
+        const std::pair<double, double> settings[] = {{2, 2}, {9, 4}, {0.1, 0.25}, {1, 1}};
+        for (const auto &[asked, speedThen] : settings) {
+            speed->valueInterface()->setCurrentValue(asked);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.model().speed(), speedThen, kHangGuardMs);
+        }
+        QVERIFY(speed->state().invisible);
+        QCOMPARE(Count(speed, QAccessible::ObjectHide), 1);
+        speed->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model().speed(), 0.91, kHangGuardMs);
     }
 
     // The full-screen button is clicked through the window, where the host looks for the

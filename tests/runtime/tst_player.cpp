@@ -1540,15 +1540,16 @@ private slots:
         QStringList texts;
         for (QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
-                                     "Slower", "Faster", "Normal speed", "-", "Save the picture",
-                                     "-", "About Kestrow Player 10.0", "Quit"}));
+        QCOMPARE(texts,
+                 (QStringList{"Pause", "Rewind", "Next frame", "Previous frame", "Mute", "-",
+                              "Slower", "Faster", "Normal speed", "-", "Save the picture",
+                              "File Information\u2026", "-", "About Kestrow Player 10.0", "Quit"}));
         // Each item shows its action's key.
         QStringList keys;
         for (QAction *a : menu->actions())
             keys << a->shortcut().toString();
         QCOMPARE(keys, (QStringList{"Space", "Home", ".", ",", "M", "", "[", "]", "Backspace", "",
-                                    "S", "", "", "Ctrl+Q"}));
+                                    "S", "Ctrl+I", "", "", "Ctrl+Q"}));
         const auto item = [&](const QString &text) {
             return menu->actions().at(texts.indexOf(text));
         };

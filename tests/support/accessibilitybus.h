@@ -36,9 +36,9 @@ public:
     QString state() const;
 
     // What a process shows on the bus: its application object and every object under it, each
-    // with "path", "role", "name", "description", "states", "actions", "children" and, for
-    // one with a value, "value" ("current", "minimum", "maximum"). Empty while the process is
-    // not on the bus.
+    // with "path", "role", "name", "description", "states", "actions", "children", for one
+    // with a value, "value" ("current", "minimum", "maximum"), and for one with text (a text
+    // field), "text". Empty while the process is not on the bus.
     QJsonObject tree(qint64 pid) const;
     // The same as a screen reader's listing: one line an object, indented by depth.
     QString text(qint64 pid) const;

@@ -4,7 +4,7 @@
 client library, from the accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS.
 
   atspireader.py tree PID [--json]     the program's tree: role, name, description, value,
-                                       states, actions of each object
+                                       states, actions and (in the JSON) text of each object
   atspireader.py do PID PATH ACTION    does the named action (any case) of the object at PATH
   atspireader.py set PID PATH VALUE    sets the value of the object at PATH
   atspireader.py serve                 the same commands, one a line, for a reader kept running
@@ -75,6 +75,14 @@ def value_of(accessible):
     return described
 
 
+def text_of(accessible):
+    """What an object with text (a text field, a document) holds, as a reader reads it out."""
+    if not offers(accessible, "Text"):
+        return None
+    count = safely(lambda: Atspi.Text.get_character_count(accessible), 0)
+    return safely(lambda: Atspi.Text.get_text(accessible, 0, count), "")
+
+
 def actions_of(accessible):
     if not offers(accessible, "Action"):
         return []
@@ -96,6 +104,9 @@ def describe(accessible, path):
     value = value_of(accessible)
     if value is not None:
         node["value"] = value
+    text = text_of(accessible)
+    if text is not None:
+        node["text"] = text
     for i in range(safely(accessible.get_child_count, 0)):
         child = safely(lambda i=i: accessible.get_child_at_index(i))
         if child is not None:

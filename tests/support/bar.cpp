@@ -3,6 +3,7 @@
 
 #include "ui/controlbar.h"
 #include "ui/controlbarpainter.h"
+#include "ui/lookahead.h"
 
 #include <cmath>
 
@@ -43,6 +44,22 @@ QRect SpeedLabel(const QRect &client) {
 
 QRect TotalTimeBesideTheSpeed(const QRect &client) {
     return QRect(client.x() + client.width() - 182, client.bottom() - 18, 40, 17);
+}
+
+QPoint SeekBarAt(const QRect &client, double fraction) {
+    // From 67 pixels in from the left edge to 153 in from the right, where the bar has room for
+    // all its parts; its groove's middle row 10 pixels above the bottom.
+    const int left = 67;
+    const int right = client.width() - 153;
+    return client.topLeft() +
+           QPoint(left + int(std::lround(fraction * (right - left))), client.height() - 11);
+}
+
+QPoint LookAheadCentre(const QRect &client, QPoint pointer, double shape) {
+    using runtime::LookAhead;
+    const int height = int(std::lround(LookAhead::kWidth / shape / 2)) * 2;
+    const int barTop = client.bottom() + 1 - kBarHeight;
+    return QPoint(pointer.x(), barTop - LookAhead::kGap - height / 2);
 }
 
 } // namespace desk

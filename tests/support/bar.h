@@ -37,4 +37,11 @@ QPoint VolumeSlider(const QRect &client, double fraction);
 QRect SpeedLabel(const QRect &client);
 QRect TotalTimeBesideTheSpeed(const QRect &client);
 
+// A point on the seek bar at a fraction of its length (0 the start, 1 the end), on its groove;
+// for a bar wide enough for all its parts.
+QPoint SeekBarAt(const QRect &client, double fraction);
+// The middle of the look ahead's picture while the pointer rests on the seek bar at pointer,
+// for a movie whose pictures are shape times as wide as they are high.
+QPoint LookAheadCentre(const QRect &client, QPoint pointer, double shape);
+
 } // namespace desk
