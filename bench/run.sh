@@ -9,7 +9,9 @@
 # with each render path (software, OpenGL, the program's choice; results in
 # build/bench/paths.md). With --lookahead it runs lookahead.py: the look ahead's time to
 # picture on the seek bar, its memory and the frames the playing movie drops for it (results
-# in build/bench/lookahead.md).
+# in build/bench/lookahead.md). With --fidelity it runs fidelity.py: still clips full screen in
+# Kestrow (each of its conversions), mpv, VLC and MPlayer, the screen against FFmpeg's best
+# conversion, beside the players' full-screen CPU (results in build/bench/fidelity.md).
 # See bench/README.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,9 +24,9 @@ for text in ${ONLY:-}; do
 done
 mode=${1:-}
 case $mode in
-"" | --trace | --wayland | --paths | --lookahead) ;;
+"" | --trace | --wayland | --paths | --lookahead | --fidelity) ;;
 *)
-    echo "usage: bench/run.sh [--trace | --wayland | --paths | --lookahead]" >&2
+    echo "usage: bench/run.sh [--trace | --wayland | --paths | --lookahead | --fidelity]" >&2
     exit 2
     ;;
 esac
@@ -69,6 +71,68 @@ clip sorenson_360p.flv 640x360 -c:v flv1 -q:v 3 -c:a libmp3lame -b:a 96k
 clip h264_720p.flv 1280x720 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
 if [ "$mode" != --wayland ]; then # which needs only the two smaller ones
     clip h264_1080p.flv 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
+fi
+
+if [ "$mode" = --fidelity ]; then
+    # The players the picture is compared with, from Debian's packages: VLC with its X11
+    # output, MPlayer. VLC refuses to run as root, so it runs as a user of its own.
+    if ! command -v cvlc >/dev/null || ! command -v mplayer >/dev/null; then
+        sudo=""
+        [ "$(id -u)" = 0 ] || sudo=sudo
+        $sudo apt-get install -y --no-install-recommends vlc-bin vlc-plugin-base \
+            vlc-plugin-video-output mplayer >/dev/null
+    fi
+    vlc_user=${VLC_USER:-$(id -un)}
+    if [ "$(id -u)" = 0 ] && [ -z "${VLC_USER:-}" ]; then
+        vlc_user=kestrow-bench
+        id "$vlc_user" >/dev/null 2>&1 || useradd --create-home --shell /usr/sbin/nologin "$vlc_user"
+    fi
+    # Still pictures: colour bars over a zone plate and a frame of the moving pattern, each
+    # with its colour matrix stated in the file (BT.601 for 360p, BT.709 above; limited
+    # range), without loss, so that every frame is the same picture.
+    still() { # name, size, the matrix for the conversion, then its name in the file
+        local name=$1 size=$2 matrix=$3 stated=$4 w h
+        [ -s "$clips/$name" ] && return 0
+        w=${size%x*} h=${size#*x}
+        echo "Making $name" >&2
+        local half="$((w / 2))x$((h / 2))"
+        # The zone plate's rings reach the finest the half-size tile can hold at its edge.
+        local k="PI/2/$((w / 4))"
+        nice ffmpeg -nostdin -hide_banner -loglevel error -y \
+            -f lavfi -i "smptehdbars=size=${w}x$((h / 2)):duration=1" \
+            -f lavfi -i "nullsrc=size=$half:duration=1,format=gray,geq=lum='128+110*cos($k*((X-W/2)*(X-W/2)+(Y-H/2)*(Y-H/2)))'" \
+            -f lavfi -i "testsrc2=size=$half:duration=1" \
+            -filter_complex "[0]format=rgb24[a];[1]format=rgb24[b];[2]format=rgb24[c];[b][c]hstack[d];[a][d]vstack" \
+            -frames:v 1 "$clips/$name.png"
+        nice ffmpeg -nostdin -hide_banner -loglevel error -y -loop 1 -framerate 25 -t 30 \
+            -i "$clips/$name.png" \
+            -vf "scale=out_color_matrix=$matrix:out_range=tv:flags=bicubic+accurate_rnd+full_chroma_int,format=yuv420p" \
+            -c:v libx264 -qp 0 -preset veryfast -colorspace "$stated" -color_primaries "$stated" \
+            -color_trc "$stated" -color_range tv "$clips/$name.tmp.flv"
+        mv "$clips/$name.tmp.flv" "$clips/$name"
+        rm -f "$clips/$name.png"
+    }
+    still still_360p.flv 640x360 bt601 smpte170m
+    still still_720p.flv 1280x720 bt709 bt709
+    still still_1080p.flv 1920x1080 bt709 bt709
+    fidelity=(python3 -B "$bench/fidelity.py" measure --tree "$build/kestrow" --clips "$clips"
+        --xwatch "$build/xwatch" --vlc-user "$vlc_user" --runs "${RUNS:-3}" "${only[@]}")
+    [ -n "${CONVERSIONS:-}" ] && fidelity+=(--conversions "$CONVERSIONS")
+    [ -n "${CPU_CONVERSIONS:-}" ] && fidelity+=(--cpu-conversions "$CPU_CONVERSIONS")
+    [ -n "${KEEP:-}" ] && fidelity+=(--keep "$KEEP")
+    # Full screen shows a still at its own size on a screen of its size, and the two smaller
+    # ones scaled on the main benchmark's screen, where the CPU is measured too.
+    export KESTROW_DISPLAYS="9 8 7 6 5 4 3"
+    parts=()
+    for size in 640x360 1280x720 1920x1080; do
+        cost=()
+        [ "$size" = 1920x1080 ] && [ "${COST:-yes}" = yes ] && cost=(--cost)
+        KESTROW_SCREEN=$size nice "$root/scripts/with-display.sh" "${fidelity[@]}" "${cost[@]}" \
+            --json "$build/fidelity-$size.json"
+        parts+=("$build/fidelity-$size.json")
+    done
+    python3 -B "$bench/fidelity.py" report --out "$build/fidelity.md" "${parts[@]}"
+    exit 0
 fi
 
 # A display of our own with a common monitor's screen, counted down from :9 so as not to take

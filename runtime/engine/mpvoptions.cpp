@@ -64,14 +64,68 @@ constexpr MpvOption kOptions[] = {
     {"audio-pitch-correction", "yes"},
     // No sound device is not an error: play the video silently.
     {"audio-fallback-to-null", "yes"},
-    // Frames are scaled on the processor to the size shown. Bilinear, the scaling of the
-    // engine's own GPU output by default, costs under half of the software path's Lanczos,
-    // at every frame and on the way into full screen.
-    {"zimg-scaler", "bilinear"},
-    {"sws-scaler", "bilinear"},
+};
+
+// A conversion by libswscale (fast: its SIMD paths, a little less exact) with the scaler named.
+constexpr ConversionOptions Swscale(const char *name, const char *fast, const char *scaler) {
+    return {name,
+            {{{"sws-allow-zimg", "no"},
+              {"sws-fast", fast},
+              {"sws-scaler", scaler},
+              {"zimg-scaler", "bilinear"},
+              {"zimg-dither", "random"}}}};
+}
+
+// A conversion by zimg, which the engine prefers where it can, bilinear, with the dither named.
+constexpr ConversionOptions Zimg(const char *name, const char *dither) {
+    return {name,
+            {{{"sws-allow-zimg", "yes"},
+              {"sws-fast", "no"},
+              {"sws-scaler", "bilinear"},
+              {"zimg-scaler", "bilinear"},
+              {"zimg-dither", dither}}}};
+}
+
+// The ways the software path can turn decoded frames into the screen's pixels, scaled to the
+// size shown, each naming every option of the conversion so that none is left to the engine's
+// default. bench/run.sh --fidelity measures each one's cost and its picture against a
+// reference conversion; the first is the program's choice.
+constexpr ConversionOptions kConversions[] = {
+    // libswscale's SIMD paths. At the video's own size they convert through a table and the
+    // scaler plays no part; scaled, Lanczos keeps the finest detail where bicubic and bilinear
+    // blur or alias it. The cheapest that a viewer does not tell from the reference picture,
+    // at the video's own size and scaled up alike.
+    Swscale("sws-fast-lanczos", "yes", "lanczos"),
+    Swscale("sws-fast-bicubic", "yes", "bicubic"),
+    Swscale("sws-fast-spline", "yes", "spline"),
+    Swscale("sws-fast-bilinear", "yes", "bilinear"),
+    Swscale("sws-fast-fast-bilinear", "yes", "fast-bilinear"),
+    Swscale("sws-bilinear", "no", "bilinear"),
+    // What the path used before: zimg converts the gamut of a file that states other primaries
+    // than the screen's (BT.601's), which moves saturated colours by tens of levels.
+    Zimg("zimg-bilinear", "random"),
+    Zimg("zimg-bilinear-nodither", "no"),
 };
 
 } // namespace
+
+std::span<const ConversionOptions> Conversions() {
+    return kConversions;
+}
+
+// KESTROW_CONVERSION names another conversion, for measuring them side by side; a name not
+// in the list is said in the log and the program's choice stays.
+const ConversionOptions &ChosenConversion() {
+    const QByteArray asked = qgetenv("KESTROW_CONVERSION");
+    if (asked.isEmpty())
+        return kConversions[0];
+    for (const ConversionOptions &conversion : kConversions)
+        if (asked == conversion.name)
+            return conversion;
+    qCWarning(lcRuntime, "KESTROW_CONVERSION=%s is none of the conversions; using %s",
+              asked.constData(), kConversions[0].name);
+    return kConversions[0];
+}
 
 // Finding an output probes each in turn (about 130 ms before the first frame when there is no
 // sound device at all), so the one the last engine played through goes first; the others
@@ -108,6 +162,9 @@ QStringList ApplyEngineOptions(mpv_handle *handle, const QString &preferredAudio
     const std::span<const MpvOption> log =
         lcRuntime().isDebugEnabled() ? std::span(kLogging) : std::span(kQuiet);
     options.insert(options.end(), log.begin(), log.end());
+    const ConversionOptions &conversion = ChosenConversion();
+    options.insert(options.end(), conversion.options.begin(), conversion.options.end());
+    qCInfo(lcRuntime, "conversion: %s", conversion.name);
     const QStringList refused = ApplyOptions(handle, options);
     mpv_set_option_string(handle, "ao", AudioOutputList(preferredAudioOutput).constData());
     return refused;

@@ -15,6 +15,18 @@ struct MpvOption {
     const char *value;
 };
 
+// A named way of converting decoded frames to the screen's pixels in the software path: the
+// engine's options for the colour conversion and the scaling.
+struct ConversionOptions {
+    const char *name;
+    std::array<MpvOption, 5> options;
+};
+
+// Every conversion the software path may use, the program's choice first.
+std::span<const ConversionOptions> Conversions();
+// The conversion in use: KESTROW_CONVERSION's, when it names one, or else the program's choice.
+const ConversionOptions &ChosenConversion();
+
 // Sets the engine's configuration on a handle that is not yet initialised: no user files or
 // scripts, no network, no playlists, no terminal or on-screen input, video handed to us
 // through the render API, and no log unless the runtime's log is on. Returns "name=value: reason"

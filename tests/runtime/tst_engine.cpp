@@ -21,7 +21,9 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -38,6 +40,7 @@ bool IsBlue(QRgb c) {
 struct Watched {
     std::unique_ptr<runtime::Engine> engine;
     QImage frame;
+    QSize renderSize{64, 48}; // the size each frame is rendered at
     double position = -1;
     double duration = 0;
     bool paused = false;
@@ -52,7 +55,7 @@ struct Watched {
             qFatal("no engine: %s", qPrintable(error));
         runtime::Engine *en = engine.get();
         QObject::connect(en, &runtime::Engine::frameReady, en,
-                         [this] { engine->render(frame, QSize(64, 48)); });
+                         [this] { engine->render(frame, renderSize); });
         QObject::connect(en, &runtime::Engine::positionChanged, en,
                          [this](double s) { position = s; });
         QObject::connect(en, &runtime::Engine::durationChanged, en,
@@ -141,6 +144,49 @@ private slots:
         QCOMPARE(QByteArray(term), terminal);
         mpv_free(term);
         mpv_terminate_destroy(handle);
+    }
+
+    // The software path's conversion shows the colours a file holds, read with the colour
+    // matrix and range the file states, at the video's own size and scaled up or down: each
+    // of eight colour bars within a few levels of the colour it was made from. A wrong matrix
+    // or range, or a change of gamut, moves some bar by ten levels or more.
+    void showsTheColoursTheFileHolds_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QSize>("size");
+        for (const char *fixture : {"bars_bt601.flv", "bars_bt709.flv"}) {
+            const QString name = QString::fromLatin1(fixture);
+            QTest::addRow("%s, own size", fixture) << name << QSize(320, 180);
+            QTest::addRow("%s, scaled up", fixture) << name << QSize(960, 540);
+            QTest::addRow("%s, scaled down", fixture) << name << QSize(200, 112);
+        }
+    }
+    void showsTheColoursTheFileHolds() {
+        QFETCH(QString, fixture);
+        QFETCH(QSize, size);
+        // The bars from left to right, as the fixture was made: 75 % of full scale.
+        constexpr int kOn = 191;
+        const QRgb bars[] = {qRgb(kOn, kOn, kOn), qRgb(kOn, kOn, 0), qRgb(0, kOn, kOn),
+                             qRgb(0, kOn, 0),     qRgb(kOn, 0, kOn), qRgb(kOn, 0, 0),
+                             qRgb(0, 0, kOn),     qRgb(0, 0, 0)};
+        // Within what a viewer cannot tell on a flat patch; the rounding of 8-bit limited
+        // range there and back takes up to 2.
+        constexpr int kLevels = 4;
+        Watched w;
+        w.renderSize = size;
+        QCOMPARE(w.open(beside::Fixture(qPrintable(fixture))), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(w.frame.size(), size, kAnswerBound);
+        for (int i = 0; i < 8; ++i) {
+            const QPoint centre((2 * i + 1) * size.width() / 16, size.height() / 2);
+            const QRgb shown = w.frame.pixel(centre);
+            const int off = std::max({std::abs(qRed(shown) - qRed(bars[i])),
+                                      std::abs(qGreen(shown) - qGreen(bars[i])),
+                                      std::abs(qBlue(shown) - qBlue(bars[i]))});
+            QVERIFY2(off <= kLevels,
+                     qPrintable(QStringLiteral("bar %1: shows #%2 for #%3")
+                                    .arg(i)
+                                    .arg(shown & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                    .arg(bars[i] & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+        }
     }
 
     // A file opened plays from its start: its length, a moving position and frames of its
