@@ -9,6 +9,7 @@
 #include "ui/controlbar.h"
 #include "ui/floatingbarpolicy.h"
 #include "ui/playermenu.h"
+#include "ui/videopicture.h"
 #include "ui/wheelnotches.h"
 
 #include <QWidget>
@@ -57,7 +58,7 @@ protected:
 private:
     // The video area's size in device pixels, the size frames are rendered at.
     QSize videoPixels() const;
-    void renderFrame();
+    void onFrameReady();
     void onViewChanged();
     // Tells the bar whether the window fills the screen, and shows or hides it as the policy
     // says.
@@ -76,6 +77,7 @@ private:
     WheelNotches wheel_;
     FloatingBarPolicy floating_;
     PlayerMenu menu_;
+    VideoPicture picture_;
     // Goes before the bar and the player it reads.
     std::unique_ptr<AccessibleBar> accessible_;
     // Whether the left press that a double click follows came to this control.
