@@ -144,8 +144,13 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
     const QRect covered = bar_.shown() ? layout.bar : QRect();
     if (event->rect().intersects(layout.video) &&
         picture_.paint(p, event->region(), layout.video, covered, videoPixels(),
-                       devicePixelRatioF()))
-        update(layout.video);
+                       devicePixelRatioF())) {
+        // The rest of the area as far as it shows: what another widget hides is never painted,
+        // and asking for it would ask again at every paint.
+        if (const QRegion rest = (visibleRegion() & layout.video) - event->region();
+            !rest.isEmpty())
+            update(rest);
+    }
     if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_, BarPalette(palette()));
 }

@@ -26,9 +26,9 @@ public:
     void frameReady(QSize pixels, qreal devicePixelRatio, bool onScreen);
 
     // Paints the part region of the video area, with what lies over the picture; covered is
-    // what an opaque part (the bar) paints over anyway. Returns whether the whole area is to be
-    // painted again: the engine could only draw the picture whole, over what lies outside
-    // region too.
+    // what an opaque part (the bar) paints over anyway. Returns whether the rest of the area is
+    // to be painted again: the engine can only draw the picture whole, and drew it over what
+    // lies outside region too.
     bool paint(QPainter &painter, const QRegion &region, const QRect &area, const QRect &covered,
                QSize pixels, qreal devicePixelRatio);
 
