@@ -209,6 +209,19 @@ private slots:
         QCOMPARE(w.failures, QStringList());
     }
 
+    // A picture with an alpha channel of its own shows opaque, as every picture does: seen
+    // through, it would show what lies behind the window. Here see-through between two opaque
+    // bands, where a pass over the bars beside a picture would stop.
+    void aPictureWithItsOwnAlphaShowsOpaque() {
+        Watched w;
+        QCOMPARE(w.open(beside::Fixture("alpha.mov")), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(w.centre()), kAnswerBound);
+        for (int y = 0; y < w.frame.height(); ++y)
+            for (int x = 0; x < w.frame.width(); ++x)
+                QVERIFY2(w.frame.pixel(x, y) >> 24 == 0xFFu,
+                         qPrintable(QStringLiteral("see-through at %1,%2").arg(x).arg(y)));
+    }
+
     // Opened paused, the first frame comes and the position stays at the start.
     void opensPaused() {
         Watched w;
