@@ -87,7 +87,7 @@ void MoviePlayer::loadMovie(const QString &url) {
     // the speed it had, which the engine reports.
     const bool handedOn = !ownEngine && engine_;
     RegularFile video;
-    if (!engine_ || !engine_->hasLoaded(videoPath)) {
+    if (!engine_ || !engine_->holds(videoPath)) {
         video = OpenRegularFile(videoPath);
         if (!video.file)
             //: %1 is the video's name, %2 why it cannot be played: "the file does not exist.",
