@@ -185,11 +185,11 @@ private slots:
         QCOMPARE(program.Process().exitCode(), 0);
     }
 
-    // A file that cannot be opened: the message over the video area at start is the one the
-    // same file gets when the full-screen switch and back opens it again, in a control of its
-    // own, long after the start. (Files that open and then turn out not to play are the
-    // robustness tests' work: each of them starts on the command line too.)
-    void aFileThatCannotOpenSaysWhatItAlwaysSaid_data() {
+    // A file that cannot be opened, named on the command line: the window comes, named after
+    // it, and says so over the video area, with nothing heard; the program answers and closes
+    // as usual. (That the words are those a control opening it by itself says is checked in
+    // the player's own tests; files that open and then do not play, in the robustness tests.)
+    void aFileThatCannotOpenSaysSo_data() {
         desk::AddPlatformColumn();
         QTest::addColumn<bool>("folder"); // a folder by the file's name, or nothing there
         for (Platform platform : desk::kPlatforms) {
@@ -197,7 +197,7 @@ private slots:
             desk::Row(platform, "a folder") << true;
         }
     }
-    void aFileThatCannotOpenSaysWhatItAlwaysSaid() {
+    void aFileThatCannotOpenSaysSo() {
         QFETCH(Platform, platform);
         QFETCH(bool, folder);
         Desk &desk = Desk::Of(platform);
@@ -216,19 +216,8 @@ private slots:
         desk.movePointer(desk.screen().topLeft());
         const QImage atStart = SettledMessage(desk, window);
         QVERIFY(!atStart.isNull());
-        const QRect client = desk.clientGeometry(window);
-
-        desk.click(desk::FullScreenButton(client));
-        QTRY_VERIFY_WITH_TIMEOUT(desk.isFullScreen(window), desk::kWindowBound);
-        // Left once the window system has settled in full screen (Qt on weston loses the
-        // window's frame when full screen is left before the compositor has confirmed it).
-        QTRY_COMPARE_WITH_TIMEOUT(desk.outerGeometry(window), desk.screen(), desk::kWindowBound);
-        desk.click(desk::FullScreenButton(desk.clientGeometry(window)));
-        QTRY_VERIFY_WITH_TIMEOUT(!desk.isFullScreen(window), desk::kWindowBound);
-        QTRY_COMPARE_WITH_TIMEOUT(desk.clientGeometry(window).size(), client.size(),
-                                  desk::kWindowBound);
-        desk.movePointer(desk.screen().topLeft());
-        QTRY_COMPARE_WITH_TIMEOUT(VideoArea(desk, window), atStart, desk::kPictureBound);
+        // In the window, not in a box of its own; and nothing goes on behind it.
+        QCOMPARE(desk.windowsOf(program.Pid()), QStringList{window});
         QVERIFY(!PlaysSound(server, program.Pid()));
         QVERIFY(program.Close(window));
     }
