@@ -220,8 +220,8 @@ void Engine::drainEvents() {
 
 void Engine::checkFrame() {
     frameQueued_ = false;
-    // Asking the core for a frame takes its word that one is waiting: opened ahead, the first
-    // frame waits for the control that takes the engine.
+    // The core says once that a frame waits: opened ahead, the first frame is left waiting,
+    // unasked, for the control that takes the engine.
     if (ahead_)
         return;
     if (!core_->frameWaiting())
