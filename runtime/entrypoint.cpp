@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module's one exported symbol. This file alone knows the version the module reports:
-// each module built from the runtime compiles it with its own major version.
+// The module's exported entry points: the control's creation, and the movie the host expects
+// to load first. This file alone knows the version the module reports: each module built from
+// the runtime compiles it with its own major version.
 
 #include "movieahead.h"
 #include "playercontrol.h"
