@@ -139,9 +139,7 @@ void TForm1::OpenMovie(const std::string &path) {
     FlashPlayer = std::move(player);
     FormResize(nullptr);
 
-    const std::string url = PathToFileUrl(platform::ExecutableDir() + "play.swf") +
-                            "?file=" + PathToFileUrl(path) + "&autostart=true";
-    FlashPlayer->LoadMovie(0, QString::fromUtf8(url));
+    FlashPlayer->LoadMovie(0, QString::fromUtf8(PlayerUrl(path)));
     // The name as Qt shows file names; "[*]" is doubled because a window title takes a lone
     // "[*]" for its unsaved-changes mark and drops it.
     QString caption = QFile::decodeName(QByteArray::fromStdString(FileNamePart(path)));

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class FullScreenFollower;
@@ -83,6 +84,10 @@ private:
 // the same file once its reader decodes it.
 std::string PathToFileUrl(const std::string &path);
 
+// The URL OpenMovie loads into the player control for the movie at path: the player movie
+// beside the executable, told to play that movie at once.
+std::string PlayerUrl(const std::string &path);
+
 // The path of a local file's URL as the bytes that name the file: the URL's percent escapes
 // are the name's bytes, also those that are not UTF-8, which Qt's own text of the path loses.
 std::string LocalFilePath(const QUrl &url);
@@ -92,6 +97,9 @@ std::string FileNamePart(const std::string &path);
 
 // Enters full-screen mode when on is true and leaves it when false, reloading the movie.
 void SetFullScreen(TForm1 &form, bool on);
+
+// The movie named on the command line: its one argument, none with any other count.
+std::optional<std::string> CommandLineMovie();
 
 // The major version of the installed player control, 0 when none can be read. The probe
 // control is a hidden child of owner and is gone when this returns.

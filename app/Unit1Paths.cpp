@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "executable.h"
+
 #include <QUrl>
 
 #include <cstdint>
@@ -75,6 +77,11 @@ std::string PathToFileUrl(const std::string &path) {
         }
     }
     return url;
+}
+
+std::string PlayerUrl(const std::string &path) {
+    return PathToFileUrl(platform::ExecutableDir() + "play.swf") + "?file=" + PathToFileUrl(path) +
+           "&autostart=true";
 }
 
 std::string FileNamePart(const std::string &path) {

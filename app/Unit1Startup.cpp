@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,16 @@ void TForm1::Timer1Timer(QObject * /*Sender*/) {
         close();
         return;
     }
+    if (const std::optional<std::string> movie = CommandLineMovie())
+        OpenMovie(*movie);
+}
+
+std::optional<std::string> CommandLineMovie() {
     // The shell has already split the command line; an empty argument stands for none, as
     // an empty pair of quotes does.
     std::vector<std::string> args = platform::Application::Instance()->Arguments();
     std::erase_if(args, [](const std::string &arg) { return arg.empty(); });
-    if (args.size() == 1)
-        OpenMovie(args.front());
+    if (args.size() != 1)
+        return std::nullopt;
+    return args.front();
 }

@@ -73,6 +73,23 @@ if [ "$mode" != --wayland ]; then # which needs only the two smaller ones
     clip h264_1080p.flv 1920x1080 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -b:a 128k
 fi
 
+# A sound server of our own, as a desktop has one: PulseAudio playing into a sink that goes
+# nowhere, in a folder of its own, stopped by its process id when the script ends. Every
+# program finds it through PULSE_SERVER and opens its default audio output on it.
+pulse=$(mktemp -d "${TMPDIR:-/tmp}/kestrow-bench-pulse.XXXXXX")
+env HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" \
+    nice pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
+    --load=module-null-sink --load="module-native-protocol-unix auth-anonymous=1 socket=$pulse/native" &
+pulse_pid=$!
+trap 'kill "$pulse_pid" 2>/dev/null; wait "$pulse_pid" 2>/dev/null; rm -rf "$pulse"' EXIT
+for _ in $(seq 100); do
+    [ -S "$pulse/native" ] && break
+    kill -0 "$pulse_pid" 2>/dev/null || { echo "the sound server did not start" >&2; exit 1; }
+    sleep 0.05
+done
+[ -S "$pulse/native" ] || { echo "the sound server did not start" >&2; exit 1; }
+export PULSE_SERVER=unix:$pulse/native
+
 if [ "$mode" = --fidelity ]; then
     # The players the picture is compared with, from Debian's packages: VLC with its X11
     # output, MPlayer. VLC refuses to run as root, so it runs as a user of its own.

@@ -10,8 +10,8 @@
 
 namespace ShockwaveFlashObjects_TLB {
 
-void TShockwaveFlash::Preload() {
-    platform::PreloadOleControl(CLASS_ShockwaveFlash);
+void TShockwaveFlash::Preload(const QString &expectedMovieUrl) {
+    platform::PreloadOleControl(CLASS_ShockwaveFlash, expectedMovieUrl);
 }
 
 TShockwaveFlash::TShockwaveFlash(QWidget *owner)

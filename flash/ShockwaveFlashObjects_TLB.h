@@ -23,7 +23,9 @@ inline constexpr auto &CLASS_ShockwaveFlash = facts::kPlayerClassId;
 class TShockwaveFlash {
 public:
     // Starts loading the control's code ahead of the first control, while the caller goes on.
-    static void Preload();
+    // With a URL, the control's code may start on that movie ahead too: the one the caller
+    // expects to load into its first control with LoadMovie.
+    static void Preload(const QString &expectedMovieUrl = QString());
 
     // Creates the control with owner as its owner; its window stays hidden until SetParent.
     explicit TShockwaveFlash(QWidget *owner);

@@ -41,6 +41,27 @@ std::future<void> &Preloading() {
     return preloading;
 }
 
+// The movie the host expects to load into its first control, until the module is told of it.
+// GUI thread only.
+struct ExpectedMovie {
+    std::string classId;
+    QString url;
+};
+std::optional<ExpectedMovie> &Expected() {
+    static std::optional<ExpectedMovie> expected;
+    return expected;
+}
+
+// Tells a module just loaded of the movie expected, once, if it wants to know.
+void TellExpectedMovie(void *module) {
+    if (!Expected())
+        return;
+    const ExpectedMovie movie = std::move(*Expected());
+    Expected().reset();
+    if (auto tell = reinterpret_cast<ExpectMovieFn>(::dlsym(module, kExpectMovieSymbol)))
+        tell(movie.classId.c_str(), &movie.url);
+}
+
 // Loaded modules by path. A module stays loaded: its instances and the code behind their
 // windows must outlive any one caller.
 CreateControlFn EntryPoint(const std::string &modulePath) {
@@ -57,18 +78,35 @@ CreateControlFn EntryPoint(const std::string &modulePath) {
     if (!entry)
         throw EOleSysError(LoaderError(), EOleSysError::NoEntryPoint);
     loaded.emplace(modulePath, entry);
+    TellExpectedMovie(module);
     return entry;
 }
 
 } // namespace
 
-void PreloadOleControl(const char *classId) {
+void PreloadOleControl(const char *classId, const QString &expectedMovieUrl) {
     const auto module = ModuleFor(classId);
     if (!module || Preloading().valid())
         return;
-    Preloading() = std::async(std::launch::async, [path = *module] {
-        LoadModule(path); // a failure shows when the control is created
-    });
+    if (!expectedMovieUrl.isEmpty())
+        Expected() = ExpectedMovie{classId, expectedMovieUrl};
+    QCoreApplication *app = QCoreApplication::instance();
+    Preloading() =
+        std::async(std::launch::async, [path = *module, app, tell = Expected().has_value()] {
+            LoadModule(path); // a failure shows when the control is created
+            if (tell && app)
+                // Back on the GUI thread, unless the first control was quicker and has told it.
+                QMetaObject::invokeMethod(
+                    app,
+                    [path] {
+                        try {
+                            EntryPoint(path);
+                        } catch (const EOleSysError &) {
+                            // The first control will say so.
+                        }
+                    },
+                    Qt::QueuedConnection);
+        });
 }
 
 std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner) {

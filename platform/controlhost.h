@@ -16,7 +16,9 @@ std::unique_ptr<OleControl> CreateOleControl(const char *classId, QWidget *owner
 
 // Starts loading the module registered for classId on a thread of its own, so that the first
 // CreateOleControl finds it loaded. A module with many libraries behind it takes a good part
-// of a second to load on a slow machine; this lets that overlap the program's start.
-void PreloadOleControl(const char *classId);
+// of a second to load on a slow machine; this lets that overlap the program's start. With a
+// movie URL, the module is told of it on the GUI thread as soon as it is loaded (and before
+// the first CreateOleControl returns), for it to start on that movie ahead (ExpectMovieFn).
+void PreloadOleControl(const char *classId, const QString &expectedMovieUrl = QString());
 
 } // namespace platform

@@ -43,6 +43,13 @@ public:
 using CreateControlFn = OleControl *(*)(const char *classId, QWidget *owner);
 inline constexpr char kCreateControlSymbol[] = "kestrow_create_control";
 
+// A module may export this too: the host tells it, once the module is loaded and before the
+// first instance is created, the movie URL it expects to load into its first control, so that
+// the module can start on it while the host builds its window. It is a hint: the host may never
+// load that URL, and a module without the entry point works all the same. GUI thread.
+using ExpectMovieFn = void (*)(const char *classId, const QString *movieUrl);
+inline constexpr char kExpectMovieSymbol[] = "kestrow_expect_movie";
+
 } // namespace platform
 
 // Marks a module's entry point as exported whatever the module's default visibility.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module's one exported symbol. This file alone knows the version the module reports:
-// each module built from the runtime compiles it with its own major version.
+// The module's exported entry points: the control's creation, and the movie the host expects
+// to load first. This file alone knows the version the module reports: each module built from
+// the runtime compiles it with its own major version.
 
+#include "movieahead.h"
 #include "playercontrol.h"
 
 #ifndef KESTROW_RUNTIME_VERSION_MAJOR
@@ -21,5 +23,14 @@ KESTROW_CONTROL_EXPORT platform::OleControl *kestrow_create_control(const char *
         return runtime::CreatePlayerControl(classId, owner, kVersion);
     } catch (...) {
         return nullptr;
+    }
+}
+
+KESTROW_CONTROL_EXPORT void kestrow_expect_movie(const char *classId, const QString *playerUrl) {
+    try {
+        if (classId && playerUrl && runtime::SameClass(classId))
+            runtime::StartMovieAhead(*playerUrl);
+    } catch (...) {
+        // A start ahead that fails is no start ahead: the control starts its engine itself.
     }
 }

@@ -112,8 +112,12 @@ platform::InvokeResult PlayerControl::play(const QVariantList &args) {
     return platform::InvokeResult::ok();
 }
 
+bool SameClass(const char *classId) {
+    return classId && SameName(classId, kPlayerClassId);
+}
+
 PlayerControl *CreatePlayerControl(const char *classId, QWidget *owner, RuntimeVersion version) {
-    if (!classId || !SameName(classId, kPlayerClassId))
+    if (!SameClass(classId))
         return nullptr;
     return new PlayerControl(version, owner);
 }

@@ -39,6 +39,9 @@ private:
     QPointer<PlayerWidget> widget_;
 };
 
+// Whether classId is the player's class id (compared without regard to case).
+bool SameClass(const char *classId);
+
 // The module's work behind its entry point: a new control for the player's class id
 // (compared without regard to case), null for any other.
 PlayerControl *CreatePlayerControl(const char *classId, QWidget *owner, RuntimeVersion version);

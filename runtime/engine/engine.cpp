@@ -236,6 +236,10 @@ void Engine::drainEvents() {
 
 void Engine::checkFrame() {
     frameQueued_ = false;
+    // The core says once that a frame waits: opened ahead, the first frame is left waiting,
+    // unasked, for the control that takes the engine.
+    if (ahead_)
+        return;
     if (!core_->frameWaiting())
         return;
     // With OpenGL the frame is rendered now, at the size last asked for, and read back while the
@@ -302,6 +306,7 @@ void Engine::handleEvent(const mpv_event &event) {
     case MPV_EVENT_FILE_LOADED:
         if (currentEntry_ == entryId_) {
             loaded_ = requested_;
+            videoKnown_ = false;
             // Asked now rather than observed: an observed value may still be the previous
             // file's when this event arrives.
             mpv_get_property_async(core_->handle(), kVideoTrackReply, "current-tracks/video/id",
@@ -318,6 +323,7 @@ void Engine::handleEvent(const mpv_event &event) {
         const auto *reply = static_cast<const mpv_event_property *>(event.data);
         if (event.reply_userdata == kVideoTrackReply && loaded_) {
             hasVideo_ = event.error >= 0 && reply->format == MPV_FORMAT_INT64;
+            videoKnown_ = true;
             emit videoPresenceKnown(hasVideo_);
         } else if (event.reply_userdata == kLandedReply && loaded_ && event.error >= 0) {
             emit seeked(AsDouble(*reply));
@@ -351,6 +357,7 @@ void Engine::handleEvent(const mpv_event &event) {
             break;
         const QString changed = changedSinceOpened();
         loaded_.reset();
+        requested_.reset();
         if (end->reason == MPV_END_FILE_REASON_REDIRECT)
             failNotAVideo();
         else if (end->reason == MPV_END_FILE_REASON_ERROR && !changed.isEmpty())
@@ -459,6 +466,7 @@ void Engine::failNotAVideo() {
 void Engine::stopFailing(const QString &reason) {
     entryId_ = std::numeric_limits<std::int64_t>::max(); // nothing that follows is ours
     loaded_.reset();
+    requested_.reset();
     command({"stop"});
     emit playbackFailed(reason);
 }
@@ -467,13 +475,30 @@ bool Engine::hasLoaded(const QByteArray &absolutePath) const {
     return loaded_ && loaded_->path == absolutePath && changedSinceOpened().isEmpty();
 }
 
+bool Engine::holds(const QByteArray &absolutePath) const {
+    if (hasLoaded(absolutePath))
+        return true;
+    return ahead_ && !loaded_ && requested_ && requested_->path == absolutePath &&
+           IdentityOf(*requested_->file) == requested_->identity;
+}
+
+QString Engine::openAhead(const QByteArray &absolutePath, RegularFile file) {
+    const QString refused = open(absolutePath, std::move(file), true);
+    ahead_ = refused.isEmpty();
+    return refused;
+}
+
 QString Engine::open(const QByteArray &absolutePath, RegularFile file, bool paused) {
     if (!core_->renderContext())
         return QStringLiteral("its pictures cannot be drawn");
     // An end on its way was the last movie's.
     endAsked_ = false;
     int status = 0;
-    if (hasLoaded(absolutePath)) {
+    const bool carriedOn = ahead_ && holds(absolutePath);
+    ahead_ = false;
+    if (carriedOn) {
+        carryOn(paused);
+    } else if (hasLoaded(absolutePath)) {
         restartInPlace(paused);
     } else if (!file.file) {
         return QStringLiteral("the file is not open");
@@ -503,6 +528,23 @@ void Engine::restartInPlace(bool paused) {
         [this] {
             emit fileLoaded();
             emit videoPresenceKnown(hasVideo_);
+        },
+        Qt::QueuedConnection);
+}
+
+// Opened ahead, the file has not moved from its start: it goes on from there, and its first
+// frame, kept until now, is told of. What the engine told while nobody listened is told again
+// (reportStateAgain); fileLoaded comes from the engine itself when the file is still loading.
+void Engine::carryOn(bool paused) {
+    setPaused(paused);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (loaded_)
+                emit fileLoaded();
+            if (loaded_ && videoKnown_)
+                emit videoPresenceKnown(hasVideo_);
+            checkFrame();
         },
         Qt::QueuedConnection);
 }

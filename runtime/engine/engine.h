@@ -46,8 +46,14 @@ public:
     // pause is set as setPaused sets it (pauseTaken follows).
     // Returns why the engine refused the file, readably; empty when it took it.
     QString open(const QByteArray &absolutePath, RegularFile file, bool paused);
+    // Opens the file paused for a control that is not there yet: the engine loads it and
+    // decodes its first frame, which it keeps for that control. open() of the same file then
+    // carries on from there, also while the file is still loading. Returns as open() does.
+    QString openAhead(const QByteArray &absolutePath, RegularFile file);
     // The engine has loaded the file opened by that name, unchanged since, and plays it still.
     bool hasLoaded(const QByteArray &absolutePath) const;
+    // hasLoaded, or the file of that name is opened ahead and on its way, unchanged since.
+    bool holds(const QByteArray &absolutePath) const;
     void setPaused(bool paused);
     // Pauses an engine put aside: no request of a player's, so nothing is told when it is taken.
     void hold();
@@ -143,6 +149,8 @@ private:
     // Loads the file of a name, in place of what played.
     int load(const QByteArray &name, bool paused);
     void restartInPlace(bool paused);
+    // Hands a file opened ahead to the one who opens it now: at its start, with its first frame.
+    void carryOn(bool paused);
     void reportStateAgain();
     void command(std::initializer_list<const char *> args);
 
@@ -156,6 +164,10 @@ private:
     SoundOutput sound_;
     QString audioOutput_; // the engine's "current-ao"; empty while it has none open
     bool hasVideo_ = false;
+    bool videoKnown_ = false; // hasVideo_ holds for the file loaded
+    // The file is opened ahead (openAhead) and nobody has opened it since: the frames the
+    // engine has wait for whoever does.
+    bool ahead_ = false;
     bool soundLost_ = false; // the open device's output has failed since it opened
     // A step to the next frame is under way: the engine plays that one frame and pauses again.
     bool stepping_ = false;

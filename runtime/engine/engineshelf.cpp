@@ -20,9 +20,14 @@ void EngineShelf::shelve(std::unique_ptr<Engine> engine) {
     QTimer::singleShot(0, this, [this] { engine_.reset(); });
 }
 
+void EngineShelf::keepAhead(std::unique_ptr<Engine> engine) {
+    ahead_ = std::move(engine);
+}
+
 std::unique_ptr<Engine> EngineShelf::take(const QByteArray &absolutePath) {
-    std::unique_ptr<Engine> engine = std::move(engine_);
-    if (engine && !engine->hasLoaded(absolutePath))
+    std::unique_ptr<Engine> ahead = std::move(ahead_);
+    std::unique_ptr<Engine> engine = engine_ ? std::move(engine_) : std::move(ahead);
+    if (engine && !engine->holds(absolutePath))
         engine.reset();
     return engine;
 }

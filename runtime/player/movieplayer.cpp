@@ -79,7 +79,8 @@ void MoviePlayer::loadMovie(const QString &url) {
     model_.setVideo(path, videoPath, DisplayName(path));
     // The engine of a control that went away in this turn (the full-screen switch) plays on
     // with the file it holds open, whatever became of the name since: a file removed or
-    // replaced meanwhile plays on as it played. Any other file is opened and checked here.
+    // replaced meanwhile plays on as it played; so does one started ahead on this movie before
+    // the first control. Any other file is opened and checked here.
     const bool ownEngine = engine_ != nullptr;
     if (!engine_ && services_.engines)
         engine_ = services_.engines->take(videoPath);
@@ -87,7 +88,7 @@ void MoviePlayer::loadMovie(const QString &url) {
     // the speed it had, which the engine reports.
     const bool handedOn = !ownEngine && engine_;
     RegularFile video;
-    if (!engine_ || !engine_->hasLoaded(videoPath)) {
+    if (!engine_ || !engine_->holds(videoPath)) {
         video = OpenRegularFile(videoPath);
         if (!video.file)
             //: %1 is the video's name, %2 why it cannot be played: "the file does not exist.",

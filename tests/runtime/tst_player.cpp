@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/engineshelf.h"
 #include "engine/mpvoptions.h"
+#include "movieahead.h"
 #include "picturesfolder.h"
 #include "player/movieplayer.h"
 #include "player/settingsstore.h"
@@ -221,6 +222,51 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_->path()));
         runtime::PlayerSession::instance()->settings().reload();
     }
+    // An engine started ahead on the movie (while the host builds its window) changes nothing
+    // the control shows: a movie that plays plays, from its start; a file that cannot be
+    // played gets the very message a control that opens it by itself gives.
+    void startsAheadAndShowsWhatItWouldHave_data() {
+        QTest::addColumn<QString>("video");      // a fixture, or a name in a folder of the test's
+        QTest::addColumn<QByteArray>("content"); // written there; none for no file
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("a movie") << beside::Fixture("red.flv") << QByteArray() << true;
+        QTest::newRow("not a video") << "notes.flv" << QByteArray("not a movie\n") << false;
+        QTest::newRow("no such file") << "gone.flv" << QByteArray() << false;
+    }
+    void startsAheadAndShowsWhatItWouldHave() {
+        QFETCH(QString, video);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, plays);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (QFileInfo(video).isRelative())
+            video = dir.filePath(video);
+        if (!content.isEmpty()) {
+            QFile file(video);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        const QString url = PlayerUrl(video);
+
+        runtime::StartMovieAhead(url);
+        Rig ahead;
+        ahead.load(url);
+        if (plays) {
+            QTRY_VERIFY_WITH_TIMEOUT(ahead.model().loaded(), kHangGuardMs);
+            QVERIFY(ahead.advances());
+            QTRY_VERIFY_WITH_TIMEOUT(IsRed(ahead.videoCentre()), kHangGuardMs);
+            QCOMPARE(ahead.model().message(), QString());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ahead.model().message().startsWith(QLatin1String("Cannot")),
+                                 kHangGuardMs);
+        Rig byItself;
+        byItself.load(url);
+        QTRY_COMPARE_WITH_TIMEOUT(byItself.model().message(), ahead.model().message(),
+                                  kHangGuardMs);
+        QVERIFY(!ahead.model().playable());
+    }
+
     void playsEachKindOfClip_data() {
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("hasPicture");
