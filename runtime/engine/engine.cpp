@@ -128,6 +128,22 @@ void MakeOpaque(QImage &frame) {
     }
 }
 
+// The engine renders a picture opaque, but clears the bars around a picture of another shape
+// than the target's to nothing, the fourth byte too, where a compositor would see through the
+// window. Each row is made opaque from its ends inward up to the picture: a pass over the bars
+// alone, not over the frame.
+void MakeBarsOpaque(uchar *first, QSize size, qsizetype stride) {
+    const int width = size.width();
+    for (int y = 0; y < size.height(); ++y) {
+        auto *pixel = reinterpret_cast<std::uint32_t *>(first + y * stride);
+        int left = 0;
+        for (; left < width && pixel[left] < 0xFF000000u; ++left)
+            pixel[left] |= 0xFF000000u;
+        for (int right = width - 1; right > left && pixel[right] < 0xFF000000u; --right)
+            pixel[right] |= 0xFF000000u;
+    }
+}
+
 } // namespace
 
 // No output open reads as an empty name: nothing to remember, and no problem to report.
@@ -628,14 +644,32 @@ bool Engine::render(QImage &frame, QSize size) {
             return false;
     }
     QImage &target = resized.isNull() ? frame : resized;
-    // OpenGL reads back opaque already. Where it fails, it is left, and software draws the frame.
+    // Where OpenGL fails, it is left, and software draws the frame.
     if (GlRenderer *gl = core_->gl(); !gl || !renderWithOpenGL(*gl, target)) {
         if (core_->render(size, target.bits(), size_t(target.bytesPerLine())) < 0)
             return false;
-        MakeOpaque(target);
+        MakeBarsOpaque(target.bits(), size, target.bytesPerLine());
     }
     if (!resized.isNull())
         frame = std::move(resized);
+    return true;
+}
+
+bool Engine::rendersInSoftware() const {
+    return core_->renderContext() && !core_->gl();
+}
+
+bool Engine::renderInto(QImage &target, const QRect &area) {
+    if (!rendersInSoftware() || area.isEmpty() || !target.rect().contains(area) ||
+        target.depth() != 32)
+        return false;
+    const qsizetype stride = target.bytesPerLine();
+    // The memory a painter is at work on: bits() would detach a shared image and leave the
+    // picture in a copy nobody shows.
+    uchar *first = const_cast<uchar *>(target.constBits()) + area.y() * stride + area.x() * 4;
+    if (core_->render(area.size(), first, size_t(stride)) < 0)
+        return false;
+    MakeBarsOpaque(first, area.size(), stride);
     return true;
 }
 

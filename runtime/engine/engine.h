@@ -80,6 +80,13 @@ public:
     // that can draw no more (OpenGL failed, and software after it) has said so with
     // playbackFailed and stopped; it renders nothing and refuses every file.
     bool render(QImage &frame, QSize size);
+    // Whether frames are rendered on the processor, and can go straight into memory that shows
+    // them (renderInto); false on the OpenGL path.
+    bool rendersInSoftware() const;
+    // Renders the current frame (the new one, or the last one again) into area of target, in
+    // device pixels; target holds 32 bits a pixel as Format_RGB32 lays them out, and what it
+    // holds outside area stays. Software path only. Returns whether it rendered.
+    bool renderInto(QImage &target, const QRect &area);
 
 signals:
     void frameReady();

@@ -92,6 +92,11 @@ int MpvCore::skipFrame() {
     return gl_ ? gl_->skipFrame(render_) : render({}, nullptr, 0);
 }
 
+// Each pixel as Format_RGB32 lays it out in memory, with the fourth byte 0xFF over the picture:
+// a window's buffer where a compositor reads that byte as the alpha takes the picture as it is,
+// with no pass of ours over the frame (the engine leaves that byte undefined in "bgr0").
+constexpr const char *kPixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "bgra" : "argb";
+
 int MpvCore::render(QSize size, void *pixels, size_t stride) {
     if (!render_)
         return MPV_ERROR_UNINITIALIZED;
@@ -103,7 +108,7 @@ int MpvCore::render(QSize size, void *pixels, size_t stride) {
     int block = 0; // never wait for the frame's display time on the GUI thread
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SW_SIZE, target},
-        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>("bgr0")},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>(kPixelFormat)},
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
         {MPV_RENDER_PARAM_SW_POINTER, skip ? static_cast<void *>(scratch) : pixels},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},

@@ -44,8 +44,10 @@ public:
     // The OpenGL context the engine renders with; null on the software path.
     GlRenderer *gl() const { return gl_.get(); }
 
-    // Renders the current frame as "bgr0" into pixels (size in pixels, stride in bytes);
-    // software path only. Returns an engine status.
+    // Renders the current frame (the new one, or the last one again) into pixels, laid out as a
+    // Format_RGB32 image (size in pixels, stride in bytes), opaque but for the bars around a
+    // picture of another shape, which are cleared to nothing; software path only. Returns an
+    // engine status.
     int render(QSize size, void *pixels, size_t stride);
     // Consumes the current frame without drawing it, on either path.
     int skipFrame();

@@ -427,6 +427,17 @@ void MoviePlayer::notify(const QString &notice) {
     noticeShown_.start();
 }
 
+bool MoviePlayer::rendersDirectly() const {
+    return engine_ && model_.playable() && engine_->rendersInSoftware();
+}
+
+bool MoviePlayer::renderInto(QImage &target, const QRect &area) {
+    if (!rendersDirectly() || !engine_->renderInto(target, area))
+        return false;
+    model_.setHasPicture(true);
+    return true;
+}
+
 void MoviePlayer::renderFrame(QSize size, qreal devicePixelRatio) {
     if (!model_.playable())
         return;

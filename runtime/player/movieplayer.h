@@ -56,7 +56,14 @@ public:
     double seekStep() const { return movie_.seekStep; }
     double seekStepLarge() const { return movie_.seekStepLarge; }
 
-    // Renders the current frame at size (device pixels) with the given pixel ratio.
+    // Whether the engine renders on the processor: then a frame goes straight into the memory
+    // that shows it (renderInto), and frame() is only filled by renderFrame.
+    bool rendersDirectly() const;
+    // Renders the current frame (the new one, or the last one again) into area of target (device
+    // pixels, 32 bits a pixel as Format_RGB32 lays them out). Returns whether it rendered.
+    bool renderInto(QImage &target, const QRect &area);
+    // Renders the current frame at size (device pixels) with the given pixel ratio into the
+    // player's own frame; an empty size consumes the frame without drawing it.
     void renderFrame(QSize size, qreal devicePixelRatio);
     const QImage &frame() const { return frame_; }
 

@@ -131,12 +131,16 @@ void PaintVideoArea(QPainter &p, const QRect &area, const PlaybackModel &model,
     // area: filling it first would be one more pass over every pixel of every frame.
     if (!framed || frame.deviceIndependentSize() != QSizeF(area.size()))
         p.fillRect(area, Qt::black);
+    if (framed && !area.isEmpty())
+        p.drawImage(area.topLeft(), frame);
+    PaintAreaOverlays(p, area, model);
+}
+
+void PaintAreaOverlays(QPainter &p, const QRect &area, const PlaybackModel &model) {
     if (!model.message().isEmpty()) {
         PaintMessage(p, area, model.message());
         return;
     }
-    if (framed && !area.isEmpty())
-        p.drawImage(area.topLeft(), frame);
     if (model.showsSoundPicture())
         PaintSoundPicture(p, area, model.videoName());
     if (model.showsPlayOverlay())

@@ -15,5 +15,7 @@ class PlaybackModel;
 // pixels; a frame of the area's size covers it whole.
 void PaintVideoArea(QPainter &painter, const QRect &area, const PlaybackModel &model,
                     const QImage &frame);
+// What PaintVideoArea draws over the picture, for a picture that is there already.
+void PaintAreaOverlays(QPainter &painter, const QRect &area, const PlaybackModel &model);
 
 } // namespace runtime

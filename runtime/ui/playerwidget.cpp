@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/playerwidget.h"
 
-#include "ui/areapainter.h"
 #include "ui/controlbarpainter.h"
 #include "ui/keytable.h"
 #include "ui/lookaheadpainter.h"
@@ -28,7 +27,8 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     , ring_(bar_)
     , tips_(bar_, *this)
     , lookAhead_(bar_, *this)
-    , menu_(version, bar_, *this) {
+    , menu_(version, bar_, *this)
+    , picture_(player_) {
     // Before anything (the name set below) has Qt make the control's interface.
     AccessibleBar::installFactory();
     setFocusPolicy(Qt::StrongFocus);
@@ -52,7 +52,7 @@ PlayerWidget::PlayerWidget(RuntimeVersion version, PlayerServices services, QWid
     // Closing is the window's, as its close button's is.
     connect(&player_, &MoviePlayer::closeRequested, this, [this] { window()->close(); });
     connect(&player_, &MoviePlayer::fileInfoRequested, this, &PlayerWidget::showFileInfo);
-    connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::renderFrame);
+    connect(&player_, &MoviePlayer::frameReady, this, &PlayerWidget::onFrameReady);
 
     // The video area shows the message, the notice, the play overlay and the picture of sound.
     const PlaybackModel &model = player_.model();
@@ -79,8 +79,10 @@ QSize PlayerWidget::videoPixels() const {
     return {int(std::lround(video.width() * ratio)), int(std::lround(video.height() * ratio))};
 }
 
-void PlayerWidget::renderFrame() {
-    player_.renderFrame(videoPixels(), devicePixelRatioF());
+void PlayerWidget::onFrameReady() {
+    const QWindow *handle = window()->windowHandle();
+    picture_.frameReady(videoPixels(), devicePixelRatioF(),
+                        isVisible() && handle && handle->isExposed());
     update(bar_.layout().video);
 }
 
@@ -148,13 +150,16 @@ bool PlayerWidget::event(QEvent *event) {
 void PlayerWidget::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const BarLayout &layout = bar_.layout();
-    if (event->rect().intersects(layout.video)) {
-        // A picture rendered for another size (the control was resized since, perhaps several
-        // times) is rendered again at this one: a paused movie sends no new frame.
-        if (const QSize pixels = videoPixels();
-            model().hasPicture() && !pixels.isEmpty() && player_.frame().size() != pixels)
-            player_.renderFrame(pixels, devicePixelRatioF());
-        PaintVideoArea(p, layout.video, player_.model(), player_.frame());
+    // The bar is opaque: what it covers of the picture need not be drawn first.
+    const QRect covered = bar_.shown() ? layout.bar : QRect();
+    if (event->rect().intersects(layout.video) &&
+        picture_.paint(p, event->region(), layout.video, covered, videoPixels(),
+                       devicePixelRatioF())) {
+        // The rest of the area as far as it shows: what another widget hides is never painted,
+        // and asking for it would ask again at every paint.
+        if (const QRegion rest = (visibleRegion() & layout.video) - event->region();
+            !rest.isEmpty())
+            update(rest);
     }
     if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_, BarPalette(palette()));

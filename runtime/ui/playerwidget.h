@@ -11,6 +11,7 @@
 #include "ui/floatingbarpolicy.h"
 #include "ui/lookahead.h"
 #include "ui/playermenu.h"
+#include "ui/videopicture.h"
 #include "ui/wheelnotches.h"
 
 #include <QPointer>
@@ -64,7 +65,7 @@ protected:
 private:
     // The video area's size in device pixels, the size frames are rendered at.
     QSize videoPixels() const;
-    void renderFrame();
+    void onFrameReady();
     void onViewChanged();
     // Tells the bar whether the window fills the screen, and shows or hides it as the policy
     // says.
@@ -85,6 +86,7 @@ private:
     WheelNotches wheel_;
     FloatingBarPolicy floating_;
     PlayerMenu menu_;
+    VideoPicture picture_;
     // Goes before the bar and the player it reads.
     std::unique_ptr<AccessibleBar> accessible_;
     // A child of the control's window, which may take it first; deleted with the control.

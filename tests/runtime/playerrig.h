@@ -13,6 +13,7 @@
 
 #include "Unit1.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -42,6 +43,24 @@ inline QString PlayerUrl(const QString &video, bool autostart = true,
 // The colour a grab shows at a point given in the control's logical pixels.
 inline QRgb PixelAt(const QImage &shot, QPoint logical) {
     return shot.pixel((QPointF(logical) * shot.devicePixelRatio()).toPoint());
+}
+
+// What the window shows of a rectangle of the control (logical pixels): its own buffer, as the
+// control last painted it there, not a fresh grab. Null where the buffer is not an image.
+inline QImage ShownPart(QWidget &control, const QRect &logical) {
+    QBackingStore *store = control.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QImage &buffer = *static_cast<const QImage *>(device);
+    const qreal ratio = control.devicePixelRatioF();
+    const QPointF origin = QPointF(control.mapTo(control.window(), logical.topLeft())) * ratio;
+    return buffer.copy(QRect(origin.toPoint(), (QSizeF(logical.size()) * ratio).toSize()));
+}
+
+inline QRgb ShownAt(QWidget &control, QPoint logical) {
+    const QImage pixel = ShownPart(control, QRect(logical, QSize(1, 1)));
+    return pixel.isNull() ? 0 : pixel.pixel(0, 0);
 }
 
 // A control placed in a shown owner the way the host places it.

@@ -38,6 +38,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -83,6 +84,22 @@ bool ChangeTheFile(const QString &change, const QString &clip) {
     return file.remove();
 }
 
+// Paints over what the window's buffer holds of a rectangle of the control (logical pixels), as
+// a buffer the window system hands back blank or stale would hold it.
+void Scribble(QWidget &control, const QRect &logical) {
+    auto *buffer = static_cast<QImage *>(control.backingStore()->paintDevice());
+    const qreal ratio = control.devicePixelRatioF();
+    const QPoint origin =
+        (QPointF(control.mapTo(control.window(), logical.topLeft())) * ratio).toPoint();
+    const QRect pixels = QRect(origin, (QSizeF(logical.size()) * ratio).toSize()) & buffer->rect();
+    // Into the memory shown, as the painter of a paint would write it: no detached copy.
+    auto *bits = const_cast<uchar *>(buffer->constBits());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * buffer->bytesPerLine());
+        std::fill(row + pixels.left(), row + pixels.right() + 1, 0xFF00FF00u);
+    }
+}
+
 // The picture's colour beside its centre, clear of the play button over a paused movie.
 QRgb BesideTheCentre(Rig &rig) {
     const QPoint at = rig.bar().layout().video.center() - QPoint(60, 50);
@@ -101,6 +118,8 @@ bool IsFrameColour(QRgb c, int frame) {
 // Whether every pixel of a frame carries the opaque alpha its format promises. A window whose
 // buffer has alpha (Wayland's) shows any other value as transparent.
 bool KeepsItsOpaquePromise(const QImage &frame) {
+    if (frame.isNull())
+        return false;
     for (int y = 0; y < frame.height(); ++y) {
         const auto *pixel = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
         for (int x = 0; x < frame.width(); ++x) {
@@ -265,7 +284,7 @@ private slots:
         QCOMPARE(rig.model().message(), QString());
         QVERIFY(rig.bar().showsPause());
         QTRY_COMPARE_GT_WITH_TIMEOUT(rig.model().duration(), 2.5, kHangGuardMs);
-        QCOMPARE(!rig.player().frame().isNull(), hasPicture);
+        QCOMPARE(rig.model().hasPicture(), hasPicture);
         QVERIFY(!rig.model().showsPlayOverlay());
     }
 
@@ -329,8 +348,10 @@ private slots:
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsRed(rig.videoCentre()), kHangGuardMs);
-        QCOMPARE(rig.player().frame().format(), QImage::Format_RGB32);
-        QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
+        // The window shows it, opaque: the frame went into the window's buffer as it is.
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ShownAt(rig.widget(), rig.bar().layout().video.center())),
+                                 kHangGuardMs);
+        QVERIFY(KeepsItsOpaquePromise(ShownPart(rig.widget(), rig.bar().layout().video)));
         rig.load(PlayerUrl(beside::Fixture("blue.flv")));
         QTRY_VERIFY_WITH_TIMEOUT(IsBlue(rig.videoCentre()), kHangGuardMs);
         QCOMPARE(rig.model().message(), QString());
@@ -340,10 +361,8 @@ private slots:
         rig.control->window()->resize(900, 300);
         const QSize video = rig.bar().layout().video.size();
         const QImage shot = rig.widget().grab().toImage();
-        QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
         QVERIFY(IsBlue(PixelAt(shot, rig.bar().layout().video.center())));
         QCOMPARE(PixelAt(shot, QPoint(5, video.height() / 2)), qRgb(0, 0, 0));
-        QVERIFY(KeepsItsOpaquePromise(rig.player().frame()));
     }
 
     // In full screen the picture is rendered at the control's whole size and the bar floats
@@ -359,8 +378,7 @@ private slots:
         QWidget &control = rig.widget();
         const runtime::BarLayout &layout = rig.bar().layout();
         QCOMPARE(layout.video, control.rect());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.player().frame().size(),
-                                  control.size() * control.devicePixelRatioF(), kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().hasPicture(), kHangGuardMs);
         // The bar's top row, in the middle, where no part of it lies.
         const QPoint onBar(layout.bar.center().x(), layout.bar.top() + 1);
         const auto barShows = [&] {
@@ -405,6 +423,83 @@ private slots:
         QCOMPARE(layout.video, runtime::BarLayout::forSize(control.size()).video);
         QVERIFY(rig.bar().shown());
         QVERIFY(barShows());
+    }
+
+    // In full screen each frame goes into the window's buffer under the floating bar, and the bar
+    // over it again: frame after frame the window shows the bar over the picture, never a frame
+    // over the bar. Where the bar goes, the picture shows.
+    void framesGoUnderTheFloatingBar() {
+        Rig rig;
+        rig.owner.setWindowState(Qt::WindowFullScreen);
+        rig.replaceControl();
+        rig.load(PlayerUrl(beside::Fixture("red.flv")));
+        QWidget &control = rig.widget();
+        const runtime::BarLayout &layout = rig.bar().layout();
+        const QPoint onBar(layout.bar.center().x(), layout.bar.top() + 1);
+        const QPoint aboveBar(onBar.x(), layout.bar.top() - 10);
+        const QRgb barColour = runtime::barcolors::kBackground.rgb();
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ShownAt(control, aboveBar)), kHangGuardMs);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(rig.advances(0.2));
+            QCOMPARE(ShownAt(control, onBar), barColour);
+            QVERIFY(IsRed(ShownAt(control, aboveBar)));
+        }
+        QVERIFY(KeepsItsOpaquePromise(ShownPart(control, layout.video)));
+        // The bar's place alone is painted when it goes, with the picture that was under it.
+        Scribble(control, layout.bar);
+        rig.owner.setCursor(Qt::BlankCursor);
+        QVERIFY(!rig.bar().shown());
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ShownAt(control, onBar)), kHangGuardMs);
+        rig.owner.unsetCursor();
+        QTRY_COMPARE_WITH_TIMEOUT(ShownAt(control, onBar), barColour, kHangGuardMs);
+        QVERIFY(IsRed(ShownAt(control, aboveBar)));
+    }
+
+    // A movie that stands still sends no new frame: whatever paints its area again (the whole
+    // control, a part of the picture, the bar with the picture above it, a new size) paints the
+    // picture that was there, in the window, whatever the window's buffer held.
+    void aStillPictureIsPaintedAgain_data() {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QString>("repaint");
+        QTest::newRow("the whole control") << false << "whole";
+        QTest::newRow("a part of the picture") << false << "part";
+        QTest::newRow("a new size") << false << "size";
+        QTest::newRow("full screen: a part of the picture") << true << "part";
+        QTest::newRow("full screen: the bar and the picture above it") << true << "bar";
+    }
+    void aStillPictureIsPaintedAgain() {
+        QFETCH(bool, fullScreen);
+        QFETCH(QString, repaint);
+        Rig rig;
+        if (fullScreen) {
+            rig.owner.setWindowState(Qt::WindowFullScreen);
+            rig.replaceControl();
+        }
+        rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
+        QWidget &control = rig.widget();
+        const runtime::BarLayout &layout = rig.bar().layout();
+        // On the picture, clear of the play button in the middle.
+        const QRect part(layout.video.center() - QPoint(90, 70), QSize(60, 40));
+        const QPoint aboveBar(layout.bar.center().x(), layout.bar.top() - 10);
+        const QPoint picture = repaint == u"bar" ? aboveBar : part.center();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay() && IsRed(ShownAt(control, picture)),
+                                 kHangGuardMs);
+        Scribble(control, layout.video);
+        QVERIFY(!IsRed(ShownAt(control, picture)));
+        if (repaint == u"whole")
+            control.repaint();
+        else if (repaint == u"part")
+            control.repaint(part);
+        else if (repaint == u"bar")
+            control.repaint(layout.bar.adjusted(0, -20, 0, 0));
+        else
+            rig.control->window()->resize(400, 240);
+        QTRY_VERIFY_WITH_TIMEOUT(IsRed(ShownAt(control, picture)), kHangGuardMs);
+        if (repaint == u"bar")
+            QCOMPARE(ShownAt(control, QPoint(aboveBar.x(), layout.bar.top() + 1)),
+                     runtime::barcolors::kBackground.rgb());
+        QVERIFY(rig.model().paused());
+        QCOMPARE(rig.model().position(), 0.0);
     }
 
     // In full screen, the pointer hidden, a key or the wheel that acts shows the floating bar
@@ -488,7 +583,7 @@ private slots:
     void withoutAutostartShowsTheFirstFramePaused() {
         Rig rig;
         rig.load(PlayerUrl(beside::Fixture("red.flv"), false));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay() && !rig.player().frame().isNull(),
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay() && rig.model().hasPicture(),
                                  kHangGuardMs);
         QVERIFY(rig.model().paused());
         QVERIFY(!rig.bar().showsPause());
@@ -505,8 +600,11 @@ private slots:
             const QSize video = rig.bar().layout().video.size();
             if (!video.isEmpty()) {
                 const QImage shot = rig.widget().grab().toImage();
-                QCOMPARE(rig.player().frame().size(), video * rig.widget().devicePixelRatioF());
                 QVERIFY(IsRed(PixelAt(shot, rig.bar().layout().video.center() - QPoint(60, 0))));
+                // The window shows it at that size too, with no new frame to draw.
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    IsRed(ShownAt(rig.widget(), rig.bar().layout().video.center() - QPoint(60, 0))),
+                    kHangGuardMs);
             }
         }
         QCOMPARE(rig.model().position(), 0.0);
@@ -560,7 +658,7 @@ private slots:
             QVERIFY(rig.advances());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(rig.model().showsPlayOverlay(), kHangGuardMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!rig.player().frame().isNull(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.model().hasPicture(), kHangGuardMs);
             QCOMPARE(rig.model().position(), 0.0);
             QVERIFY(rig.model().paused());
         }
@@ -853,7 +951,7 @@ private slots:
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
         QCOMPARE(alert->text(QAccessible::Name), message);
         QVERIFY(!rig.model().playable());
-        QVERIFY(rig.player().frame().isNull());
+        QVERIFY(!rig.model().hasPicture());
         // The message is drawn: the video area is not plain black.
         const QImage shot = rig.widget().grab().toImage().copy(rig.bar().layout().video);
         bool drawn = false;
@@ -1303,6 +1401,9 @@ private slots:
         QVERIFY(rig.advances(0.3));
         rig.player().act({runtime::PlayerAction::Pause});
         QTRY_VERIFY_WITH_TIMEOUT(rig.model().paused(), kHangGuardMs);
+        // A frame of the player's own, as the OpenGL path and a window the engine cannot draw
+        // into have.
+        rig.player().renderFrame(rig.bar().layout().video.size(), 1);
         const QImage before = rig.player().frame();
         QVERIFY(!before.isNull());
         rig.player().renderFrame(QSize(1 << 20, 1 << 20), 1);
@@ -1692,7 +1793,7 @@ private slots:
             control->window()->resize(320, 240);
             QVERIFY(
                 !control->invoke("LoadMovie", {0, PlayerUrl(beside::Fixture("red.flv"))}).failed());
-            QTRY_VERIFY_WITH_TIMEOUT(!control->widget()->player().frame().isNull(), kHangGuardMs);
+            QTRY_VERIFY_WITH_TIMEOUT(control->widget()->model().hasPicture(), kHangGuardMs);
         }
     }
 };
