@@ -152,15 +152,13 @@ void PlayerWidget::paintEvent(QPaintEvent *event) {
     const BarLayout &layout = bar_.layout();
     // The bar is opaque: what it covers of the picture need not be drawn first.
     const QRect covered = bar_.shown() ? layout.bar : QRect();
+    // The area as far as it shows: what another widget hides is never painted, and asking for
+    // it would ask again at every paint.
+    const QRegion shown = visibleRegion() & layout.video;
     if (event->rect().intersects(layout.video) &&
-        picture_.paint(p, event->region(), layout.video, covered, videoPixels(),
-                       devicePixelRatioF())) {
-        // The rest of the area as far as it shows: what another widget hides is never painted,
-        // and asking for it would ask again at every paint.
-        if (const QRegion rest = (visibleRegion() & layout.video) - event->region();
-            !rest.isEmpty())
-            update(rest);
-    }
+        picture_.paint(p, event->region(), layout.video, shown, covered, videoPixels(),
+                       devicePixelRatioF()))
+        update(shown);
     if (bar_.shown() && event->rect().intersects(layout.bar))
         PaintControlBar(p, bar_, BarPalette(palette()));
     if (const QRect framed = lookAhead_.rect().adjusted(-1, -1, 1, 1);

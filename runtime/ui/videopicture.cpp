@@ -80,7 +80,8 @@ void VideoPicture::paintOwnFrame(QPainter &p, const QRect &area, QSize pixels,
 }
 
 bool VideoPicture::paint(QPainter &p, const QRegion &region, const QRect &area,
-                         const QRect &covered, QSize pixels, qreal devicePixelRatio) {
+                         const QRegion &shown, const QRect &covered, QSize pixels,
+                         qreal devicePixelRatio) {
     const PlaybackModel &model = player_.model();
     if (!player_.rendersDirectly()) {
         paintOwnFrame(p, area, pixels, devicePixelRatio);
@@ -104,13 +105,18 @@ bool VideoPicture::paint(QPainter &p, const QRegion &region, const QRect &area,
     if (!((region & area) - covered).isEmpty()) {
         if (!waiting_ && !kept_.isNull() && kept_.size() == pixels) {
             p.drawImage(area.topLeft(), kept_);
+        } else if (!((shown - covered) - region).isEmpty() && (waiting_ || model.hasPicture())) {
+            // The engine draws the picture whole, past the painter's clip, where the window's
+            // buffer may still be on its way to the screen (the X server reads it after the
+            // last flush) and where what lies over the picture is not painted again now: the
+            // whole area is painted again instead, and the picture drawn then.
+            again = true;
         } else if (std::exchange(waiting_, false) || model.hasPicture()) {
             if (player_.renderInto(*target->image, target->pixels)) {
                 // A movie that moves brings its next frame soon; one that stands still is
                 // painted again from this copy.
                 kept_ = model.paused() ? target->image->copy(target->pixels) : QImage();
                 kept_.setDevicePixelRatio(devicePixelRatio);
-                again = !(QRegion(area) - region).isEmpty();
             } else {
                 p.fillRect(area, Qt::black);
             }

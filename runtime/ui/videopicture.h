@@ -25,12 +25,12 @@ public:
     // size in device pixels; off the screen the frame is taken without drawing.
     void frameReady(QSize pixels, qreal devicePixelRatio, bool onScreen);
 
-    // Paints the part region of the video area, with what lies over the picture; covered is
-    // what an opaque part (the bar) paints over anyway. Returns whether the rest of the area is
-    // to be painted again: the engine can only draw the picture whole, and drew it over what
-    // lies outside region too.
-    bool paint(QPainter &painter, const QRegion &region, const QRect &area, const QRect &covered,
-               QSize pixels, qreal devicePixelRatio);
+    // Paints the part region of the video area, with what lies over the picture; shown is the
+    // part of the area on the screen, covered what an opaque part (the bar) paints over
+    // anyway. Returns whether all that is shown of the area is to be painted again: the engine
+    // draws the picture only whole, so a new picture waits for a paint of the whole area.
+    bool paint(QPainter &painter, const QRegion &region, const QRect &area, const QRegion &shown,
+               const QRect &covered, QSize pixels, qreal devicePixelRatio);
 
 private:
     // Through the player's own frame, rendered again at a new size.
