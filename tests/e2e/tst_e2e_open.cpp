@@ -55,24 +55,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
                                  desk::kPictureBound);
 
-        // Where the larger window fits on the screen.
-        desk.move(window, QPoint(0, 40));
-        QTRY_COMPARE_LE_WITH_TIMEOUT(desk.outerGeometry(window).top(), 60, desk::kWindowBound);
-        client = desk.clientGeometry(window);
         // The pointer goes where the window is not, now or once larger: left where the Open
-        // button was, it may rest on the bar of the moved window (the compositor places new
-        // windows at random), and a tip or a hovered face would hide the colours read below.
+        // button was, it may rest on the bar (the compositor places new windows at random, and
+        // the window moves below), and the tip it raises would hide the colours read below.
         desk.movePointer(desk.screen().bottomRight());
-        QTRY_VERIFY_WITH_TIMEOUT(desk::Near(desk.pixelAt(client.center()), Qt::blue),
-                                 desk::kPictureBound);
 
         // The control bar's full-screen button, measured from the bottom-right corner, seen
         // before and after a resize: the player fills the new client area.
         const QPoint fromCorner(52, 18);
+        client = desk.clientGeometry(window);
         QColor buttonFace;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (buttonFace = desk.pixelAt(client.bottomRight() + QPoint(1, 1) - fromCorner)).isValid(),
+            (buttonFace = desk.pixelAt(client.bottomRight() + QPoint(1, 1) - fromCorner))
+                    .isValid() &&
+                !desk::Near(buttonFace, Qt::blue),
             desk::kWindowBound);
+        // Where the larger window fits on the screen.
+        desk.move(window, QPoint(0, 40));
+        QTRY_COMPARE_LE_WITH_TIMEOUT(desk.outerGeometry(window).top(), 60, desk::kWindowBound);
+        client = desk.clientGeometry(window);
         const QSize larger(800, 500);
         const QPoint newCorner = client.topLeft() + QPoint(larger.width(), larger.height());
         QVERIFY(!desk::Near(desk.pixelAt(newCorner - fromCorner), buttonFace, 8));
