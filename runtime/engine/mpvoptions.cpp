@@ -109,10 +109,6 @@ constexpr ConversionOptions kConversions[] = {
 
 } // namespace
 
-std::span<const ConversionOptions> Conversions() {
-    return kConversions;
-}
-
 // KESTROW_CONVERSION names another conversion, for measuring them side by side; a name not
 // in the list is said in the log and the program's choice stays.
 const ConversionOptions &ChosenConversion() {

@@ -22,8 +22,6 @@ struct ConversionOptions {
     std::array<MpvOption, 5> options;
 };
 
-// Every conversion the software path may use, the program's choice first.
-std::span<const ConversionOptions> Conversions();
 // The conversion in use: KESTROW_CONVERSION's, when it names one, or else the program's choice.
 const ConversionOptions &ChosenConversion();
 
